@@ -1,0 +1,19 @@
+#include "Transmission.h"
+
+#include "AxisErrors.h"
+
+void TTransmission::SetDefaultValues() {
+    Numerator = 1;
+    Denominator = 1;
+    EncoderResolution = 7200;
+    UnitText = "degree";
+    UnitTextShort = "\xC2\xB0"; // "°" in UTF-8
+    LCDValueFormat = "##0.00";
+    LCDDividerFormat = "##0.000";
+}
+
+double TTransmission::IncrPerRot() const {
+    if (Denominator == 0)
+        throw EZeroDivide();
+    return static_cast<double>(WrappedProduct()) / static_cast<double>(Denominator);
+}

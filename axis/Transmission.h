@@ -1,0 +1,25 @@
+#pragma once
+// Gear transmission, encoder resolution, unit texts and number pictures of one axis.
+
+#include <cstdint>
+#include <string>
+
+class TTransmission {
+public:
+    TTransmission() { SetDefaultValues(); }
+    void SetDefaultValues();
+
+    // EncoderResolution x Numerator kept to its low 32 bits, as the controller computes it.
+    std::uint32_t WrappedProduct() const { return EncoderResolution * Numerator; }
+
+    // Encoder increments per spindle revolution; EZeroDivide when Denominator is 0.
+    double IncrPerRot() const;
+
+    std::uint32_t Numerator = 1;            // encoder revolutions per spindle revolution =
+    std::uint32_t Denominator = 1;          //   Numerator / Denominator
+    std::uint32_t EncoderResolution = 7200; // increments per encoder revolution
+    std::string UnitText;
+    std::string UnitTextShort;
+    std::string LCDValueFormat;   // number picture of the angle
+    std::string LCDDividerFormat; // number picture of the divider position
+};

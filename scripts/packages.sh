@@ -1,0 +1,18 @@
+# Debian packages the project needs, and a helper that installs only the missing ones.
+# Sourced by the other scripts.
+
+DRO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config clang-format
+                    libgtest-dev libgmock-dev libbenchmark-dev)
+
+dro_install_missing() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' \
+            || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get -o DPkg::Lock::Timeout=600 update -q
+    apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+}
