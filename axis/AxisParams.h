@@ -10,6 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+class TIniFile;
 
 using TDividerAry = std::array<std::uint16_t, DRO_MAX_DIVIDERS>;
 
@@ -38,6 +41,12 @@ public:
     void mSetShift(double Value) { FShift = Value; }
     bool ShiftEnabled() const { return FShiftEnabled; }
     void SetShiftEnabled(bool enabled) { FShiftEnabled = enabled; }
+
+    // The axis's sections of the controller settings file; both return 0. Loading goes on past
+    // a stored current work-piece index above 3 (W0 becomes current) and then raises
+    // "Work piece index out of bounds" once everything else is loaded.
+    int SaveSettings(TIniFile& ini, const std::string& AxisName) const;
+    int LoadSettings(const TIniFile& ini, const std::string& AxisName);
 
     std::unique_ptr<TPositionMonitor> PositionMonitor;
     std::unique_ptr<TTransmission> Transmission;

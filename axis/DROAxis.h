@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+class TIniFile;
+
 class TDROAxis;
 using TW0xCurrentChanged = std::function<void(TDROAxis& Sender)>;
 
@@ -62,6 +64,11 @@ public:
     }
     TTransmission& mGetTransmission() { return *FParams->Transmission; }
     void mSetTransmission(const TTransmission& value) { *FParams->Transmission = value; }
+
+    // The parameter set's sections, then "CurrentW0Index", "Buzzer" and "R0x" of the axis's
+    // DRO section. Loading raises like TAxisParams::LoadSettings, after the last key.
+    int SaveSettings(TIniFile& ini) const;
+    int LoadSettings(const TIniFile& ini);
 
     // Increments per degree; EZeroDivide on a zero Denominator.
     double mGetResolution() const;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class TIniFile;
+
 class TWorkPiece {
 public:
     TWorkPiece(std::string AName, double AValue, std::uint8_t AID);
@@ -31,6 +33,10 @@ public:
     void CalcIncrementValue(double Resolution);
     // Value := IntValue / Resolution; "Resolution = 0" when |Resolution| < 1e-11.
     void CalcRealValue(double Resolution);
+
+    // Section AxisName + ".W" + CurrentID of the controller settings file; both return 0.
+    int SaveSettings(TIniFile& ini, const std::string& AxisName) const;
+    int LoadSettings(const TIniFile& ini, const std::string& AxisName);
 
 private:
     std::string FName;

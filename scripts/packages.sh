@@ -2,7 +2,8 @@
 # Sourced by the other scripts.
 
 DRO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config clang-format
-                    libgtest-dev libgmock-dev libbenchmark-dev)
+                    libgtest-dev libgmock-dev libbenchmark-dev
+                    libsimpleini-dev)
 
 dro_install_missing() {
     local missing=() p

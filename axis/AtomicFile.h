@@ -1,0 +1,16 @@
+#pragma once
+// Replaces a file so that a crash or power loss at any moment leaves either the old or the new
+// content, never a truncated file: write a temporary file in the same folder, flush it to disk,
+// rename it over the target. The folder is created when missing.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class EFileWriteError : public std::runtime_error {
+public:
+    explicit EFileWriteError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Throws EFileWriteError naming the file; the previous file is then left as it was.
+void WriteFileAtomically(const std::string& path, std::string_view content);
