@@ -1,0 +1,17 @@
+#include "SimDemo.h"
+
+#include "ControllerSimulator.h"
+
+namespace sim {
+
+void ConfigureDemo(ControllerSimulator& simulator) {
+    simulator.WithBoard([](Board& board, double now) {
+        board.SetMotion(0, MotionScript::Crank(), now);
+        board.SetMotion(1, MotionScript::ConstantSpeed(60.0), now);
+        board.SetPosition(2, 1234, now);
+        board.SetAutoReferenceDelay(3.0);
+        return 0;
+    });
+}
+
+} // namespace sim

@@ -1,0 +1,38 @@
+#pragma once
+// Faults the simulated board can show on request, for the next N exchanges or at random.
+
+#include <cstdint>
+#include <random>
+
+namespace sim {
+
+enum class Fault {
+    None,
+    NoReply,            // the request is swallowed
+    LateReply,          // the reply comes after the configured delay
+    BadCrc,             // the checksum byte is wrong
+    WrongStartByte,     // the reply does not start with "$"
+    GarbageBeforeFrame, // a few stray bytes precede the reply
+    NotAccepted,        // status "not accepted", and the command takes no effect
+    CloseMidReply,      // the link is closed halfway through the reply
+};
+
+class FaultPlan {
+public:
+    // The next `exchanges` exchanges show `fault` (replacing what was queued).
+    void Next(Fault fault, int exchanges = 1);
+    // After the queued ones, each exchange shows `fault` with probability `rate`.
+    void Random(Fault fault, double rate, std::uint32_t seed);
+    void Clear();
+    // Decides the fault of one exchange.
+    Fault Take();
+
+private:
+    Fault queued_ = Fault::None;
+    int queuedCount_ = 0;
+    Fault random_ = Fault::None;
+    double rate_ = 0.0;
+    std::mt19937 rng_;
+};
+
+} // namespace sim
