@@ -3,7 +3,7 @@
 
 DRO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config clang-format
                     libgtest-dev libgmock-dev libbenchmark-dev
-                    libsimpleini-dev)
+                    libsimpleini-dev qt6-base-dev)
 
 dro_install_missing() {
     local missing=() p

@@ -1,0 +1,133 @@
+#include "DROController.h"
+
+#include "AtomicFile.h"
+#include "AxisErrors.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The decimal separator of the user's locale for floats in the settings file.
+char LocaleDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 0x80
+               ? static_cast<char>(point.at(0).unicode())
+               : '.';
+}
+
+} // namespace
+
+TDROController::TDROController(TBluetoothManager& manager, std::string settingsFolder,
+                               QObject* owner)
+    : QObject(owner), Manager(manager), mSettingsFolder(std::move(settingsFolder)),
+      mSettingsFile(ControllerSettingsPath(mSettingsFolder)) {
+    Manager.SetOnDiscoveryEnd([this](const TBluetoothDeviceList& list) { DiscoveryEnd(list); });
+
+    mTimer = new QTimer(this);
+    mTimer->setInterval(200);
+    QObject::connect(mTimer, &QTimer::timeout, this, [this] { DROTimer(); });
+
+    mProcessEvents = [] {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+
+    for (int i = 0; i < MAX_AXES; ++i) {
+        mAxis[i] = std::make_unique<TDROAxis>();
+        mAxis[i]->SetName("DROAxis_" + std::to_string(i));
+        mAxis[i]->SetOnW0xCurrentChanged([this](TDROAxis& axis) { mW0xCurrentChanged(axis); });
+    }
+
+    try {
+        LoadSettings();
+    } catch (const EAxisError& e) {
+        mSettingsLoadError = e.what();
+    }
+}
+
+TDROController::~TDROController() {
+    try {
+        SaveSettings();
+    } catch (const std::exception& e) {
+        // Nobody is left to show a message box to; the debug pane and stderr get the reason.
+        AddDebug(e.what());
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    SetBuzzerState(0, 0);
+    if (LSocket)
+        LSocket->Close();
+    Manager.SetOnDiscoveryEnd(nullptr);
+}
+
+bool TDROController::mGetConnectionState() const {
+    return LSocket && LSocket->Connected();
+}
+
+TDROAxis* TDROController::mGetAxis(int Index) const {
+    return Index >= 0 && Index < MAX_AXES ? mAxis[Index].get() : nullptr;
+}
+
+std::uint16_t TDROController::mGetCustomDivider(int axis) const {
+    return mAxis.at(static_cast<std::size_t>(axis))->Params().mGetDivider(cCUSTOM_DIVIDER_IDX);
+}
+
+void TDROController::SetDefaultValues() {
+    for (auto& axis : mAxis)
+        axis->SetDefaultValues();
+}
+
+int TDROController::LoadSettings() {
+    const std::array<TDROAxis*, MAX_AXES> axes{mAxis[0].get(), mAxis[1].get(), mAxis[2].get()};
+    try {
+        LoadControllerSettings(mSettingsFile, LocaleDecimalSeparator(), mLink, axes);
+    } catch (...) {
+        mTimer->setInterval(mLink.TimerInterval);
+        throw;
+    }
+    mTimer->setInterval(mLink.TimerInterval);
+    return DRO_SUCCESS;
+}
+
+int TDROController::SaveSettings() {
+    mLink.TimerInterval = mTimer->interval();
+    const std::array<const TDROAxis*, MAX_AXES> axes{mAxis[0].get(), mAxis[1].get(),
+                                                     mAxis[2].get()};
+    SaveControllerSettings(mSettingsFile, LocaleDecimalSeparator(), mLink, axes);
+    return DRO_SUCCESS;
+}
+
+void TDROController::AddDebug(const std::string& S) {
+    if (mDebug)
+        mDebug->AppendLine(S);
+}
+
+void TDROController::AddDebug(const std::string& S, int MaxLines) {
+    if (!mDebug)
+        return;
+    if (mDebug->LineCount() >= MaxLines)
+        mDebug->DeleteLine(0);
+    mDebug->AppendLine(S);
+}
+
+void TDROController::AddComDebug(const std::string& S) {
+    if (!meComDebug)
+        return;
+    meComDebug->AppendLine(S);
+    // The first line stays; the window of later lines scrolls beneath it.
+    if (meComDebug->LineCount() > 25)
+        meComDebug->DeleteLine(1);
+}
+
+void TDROController::ShowMessage(const std::string& text) {
+    if (mMessages)
+        mMessages->ShowMessage(text);
+}
+
+void TDROController::mW0xCurrentChanged(TDROAxis& Sender) {
+    if (mOnDROW0xChanged)
+        mOnDROW0xChanged(*this, Sender);
+}

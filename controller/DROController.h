@@ -1,0 +1,176 @@
+#pragma once
+// TDROController: the panel's one object for the controller board. It owns the three axes and
+// the poll timer, finds the controller among the Bluetooth devices, opens and closes the link,
+// runs every command of the protocol, polls, and keeps the controller settings file.
+//
+// Everything runs on the user-interface thread; every exchange blocks it until the reply is
+// complete or its time-out has passed. The implementation is split by concern:
+//   DROController.cpp            construction, destruction, settings, debug lines
+//   DROControllerTransport.cpp   SendReceive, SendBuf
+//   DROControllerCommands.cpp    the command set
+//   DROControllerPoll.cpp        the poll timer and the live records
+//   DROControllerConnection.cpp  device lookup, connect, disconnect
+
+#include "Bluetooth.h"
+#include "ControllerSettings.h"
+#include "ControllerTypes.h"
+#include "DROAxis.h"
+#include "Panes.h"
+#include "WireRecords.h"
+
+#include <QObject>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+class QTimer;
+
+class TDROController : public QObject {
+public:
+    using TDROChanged = std::function<void(TDROController& Sender, int ConnectionState)>;
+    using TDROConnection = std::function<void(TDROController& Sender, int ConnectionCode)>;
+    using TDROW0xChanged = std::function<void(TDROController& Sender, TDROAxis& Axis)>;
+
+    // Creates the axes and the disabled poll timer, then loads DROconfig.ini from
+    // settingsFolder. A stored work-piece index that could not be used is kept in
+    // SettingsLoadError() for the window to show.
+    TDROController(TBluetoothManager& manager, std::string settingsFolder,
+                   QObject* owner = nullptr);
+    // Saves the settings, switches the buzzer of axis 0 off, closes the link.
+    ~TDROController() override;
+
+    // --- owner's attachments --------------------------------------------------------------
+    TTextPane* DebugMemo() const { return mDebug; }
+    void SetDebugMemo(TTextPane* pane) { mDebug = pane; }
+    void SetComDebug(TTextPane* pane) { meComDebug = pane; }
+    void SetUserMessages(TUserMessages* messages) { mMessages = messages; }
+    // Runs pending user-interface events once before the blocking connect, so the window
+    // shows "Connecting:". Default: Qt's event loop without user input.
+    void SetProcessEvents(std::function<void()> process) { mProcessEvents = std::move(process); }
+
+    void SetOnDROChanged(TDROChanged handler) { mOnDROChanged = std::move(handler); }
+    void SetOnDROConnected(TDROConnection handler) { mOnDROConnected = std::move(handler); }
+    void SetOnDRODisconnected(TDROConnection handler) { mOnDRODisconnected = std::move(handler); }
+    void SetOnDROW0xChanged(TDROW0xChanged handler) { mOnDROW0xChanged = std::move(handler); }
+
+    // --- properties ---------------------------------------------------------------------------
+    const std::string& BTDeviceName() const { return mLink.BTDeviceName; }
+    void SetBTDeviceName(std::string name) { mLink.BTDeviceName = std::move(name); }
+    bool ControllerBuzzer() const { return mLink.ControllerBuzzer; }
+    void SetControllerBuzzer(bool on) { mLink.ControllerBuzzer = on; }
+    bool isConnected() const { return mGetConnectionState(); }
+    bool mGetConnectionState() const;
+    TDROAxis* axis(int Index) const { return mGetAxis(Index); }
+    TDROAxis* mGetAxis(int Index) const;
+    std::uint16_t mGetCustomDivider(int axis) const;
+    QTimer& mDROTimer() const { return *mTimer; }
+    std::uint8_t ControllerFlags() const { return mControllerFlags; }
+    const std::optional<std::string>& SettingsLoadError() const { return mSettingsLoadError; }
+    const std::string& SettingsFileName() const { return mSettingsFile; }
+
+    // --- settings -----------------------------------------------------------------------------
+    void SetDefaultValues();
+    // Both return DRO_SUCCESS. LoadSettings raises "Work piece index out of bounds" once after
+    // loading everything when a stored index was unusable; SaveSettings raises EFileWriteError
+    // naming the file when the write is refused.
+    int LoadSettings();
+    int SaveSettings();
+
+    // --- debug lines -------------------------------------------------------------------------
+    void AddDebug(const std::string& S);
+    void AddDebug(const std::string& S, int MaxLines);
+    void AddComDebug(const std::string& S);
+
+    // --- transport ----------------------------------------------------------------------------
+    // One framed exchange. InData receives the reply from its identifier on (start byte
+    // dropped); ReceiveLength its DataLen. DRO_SUCCESS, DRO_ERR_SEND_FAIL or DRO_ERR_CRC.
+    int SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const std::uint8_t* Data,
+                    std::uint32_t ExpectedLength, std::uint32_t& ReceiveLength,
+                    std::span<std::uint8_t> InData, std::uint16_t Timeout);
+    // The caller's bytes as they are, and whatever comes back; always DRO_SUCCESS.
+    int SendBuf(const std::uint8_t* OutData, std::uint16_t DataLen, std::uint32_t ExpectedLength,
+                std::uint32_t& ReceiveLength, std::span<std::uint8_t> InData,
+                std::uint16_t Timeout);
+
+    // --- commands -----------------------------------------------------------------------------
+    int SetZero(std::uint8_t axis);
+    int SetTransmission(std::uint8_t axis, std::uint32_t Numerator, std::uint32_t Denominator,
+                        std::uint32_t EncoderResolution);
+    int GetDeviceInfo(TDeviceInfo& DC);
+    int SetNextDivider(std::uint8_t axis);
+    int SetPrevDivider(std::uint8_t axis);
+    int SetDividerIndex(std::uint8_t axis, std::uint8_t Value);
+    int SetCustomDivider(std::uint8_t axis, std::uint16_t Value);
+    int SetBuzzerState(std::uint8_t axis, std::uint8_t Value);
+    int GetDROParams(std::uint8_t axis);
+    int SetParams(std::uint8_t axis, const TAxisParams& Params);
+    int SetEncoderResolution(std::uint8_t axis, std::uint32_t Value);
+    int SetPositionMonitorParams(std::uint8_t axis, std::uint32_t AngleLevel0,
+                                 std::uint32_t AngleLevel1, std::uint32_t AngleLevel2,
+                                 std::uint16_t BuzzerFrequencyLevel0,
+                                 std::uint16_t BuzzerFrequencyLevel1,
+                                 std::uint16_t BuzzerFrequencyLevel2);
+    int SetAxisFlags(std::uint8_t axis, std::uint8_t BitMask, std::uint8_t Enable);
+    int SetR0xValue(std::uint8_t axis, double Value);
+    int GetUID(std::uint8_t& Status, TUID& UID);
+    int SetR0x(std::uint8_t axis);
+    int SetW0xValue(std::uint8_t axis, bool SetAbsoluteToM0, std::int64_t Value);
+    int GetR0x(std::uint8_t axis, std::int64_t& Value);
+    int GetW0x(std::uint8_t axis, std::int64_t& Value);
+    int SetHC05Config();
+    int JumpBootloader();
+    int UpdateParams();
+    int BootCommand(std::uint8_t Command, std::uint16_t DataLength, std::uint16_t UnlockSequence,
+                    std::uint32_t Address, const std::uint8_t* Data, std::uint16_t SendDataLen,
+                    std::uint32_t ExpectedLen);
+
+    // --- poll ---------------------------------------------------------------------------------
+    void DROTimer();
+    int ReadControllerInfo();
+
+    // --- connection ---------------------------------------------------------------------------
+    void GetKnownDevices(TDeviceListControl& CBDevices);
+    std::shared_ptr<TBluetoothDevice> FindBTDevice(const std::string& Device);
+    bool DeviceFound();
+    int Connect(const std::string& DeviceName, bool Secure, TDeviceInfo& DC);
+    int Disconnect();
+    void DiscoveryEnd(const TBluetoothDeviceList& ADeviceList);
+
+private:
+    // The standard command: send, then judge the exchange and the status code.
+    int Command(std::uint8_t cmd, const TBytes& payload, std::uint32_t expectedLength,
+                TBytes& inData);
+    void ShowMessage(const std::string& text);
+    void mW0xCurrentChanged(TDROAxis& Sender);
+
+    std::shared_ptr<TBluetoothDevice> LDevice;
+    std::unique_ptr<TBluetoothSocket> LSocket;
+    TBluetoothManager& Manager;
+    TBluetoothDeviceList DiscoveredDevices;
+    const std::string TestServiceClass_UUID = cSerialPortServiceUUID;
+    QTimer* mTimer = nullptr; // owned through QObject parenthood
+    TTextPane* mDebug = nullptr;
+    TBluetoothDeviceList PairedDevices;
+    TDROChanged mOnDROChanged;
+    TDROConnection mOnDROConnected;
+    TDROConnection mOnDRODisconnected;
+    TDROW0xChanged mOnDROW0xChanged;
+    TLinkSettings mLink; // BTDeviceName, ControllerBuzzer, TimerInterval (as loaded)
+    TTextPane* meComDebug = nullptr;
+    std::uint8_t mControllerFlags = 0;
+    std::array<std::unique_ptr<TDROAxis>, MAX_AXES> mAxis;
+
+    TUserMessages* mMessages = nullptr;
+    std::function<void()> mProcessEvents;
+    std::string mSettingsFolder;
+    std::string mSettingsFile;
+    std::optional<std::string> mSettingsLoadError;
+};
+
+// Copies one axis record of the poll reply into the axis (nothing when the axis is missing).
+void SetDROInfoRec(const TDROInfoRec& ControllerInfo, TDROAxis* axis);

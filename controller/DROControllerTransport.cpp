@@ -1,0 +1,85 @@
+#include "DROController.h"
+
+#include "Crc8.h"
+#include "Transport.h"
+
+#include <algorithm>
+
+namespace {
+// Clears ConnectionPending on every way out of an exchange.
+struct TPendingExchange {
+    TPendingExchange() { ConnectionPending = true; }
+    ~TPendingExchange() { ConnectionPending = false; }
+};
+} // namespace
+
+int TDROController::SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const std::uint8_t* Data,
+                                std::uint32_t ExpectedLength, std::uint32_t& ReceiveLength,
+                                std::span<std::uint8_t> InData, std::uint16_t Timeout) {
+    int result = DRO_ERR_SEND_FAIL;
+    ReceiveLength = 0;
+
+    TBytes request;
+    request.reserve(DataLen + 4u);
+    request.push_back(cFRAME_START);
+    request.push_back(static_cast<std::uint8_t>(cmd & 0xFF));
+    request.push_back(static_cast<std::uint8_t>(DataLen & 0xFF));
+    if (DataLen > 0)
+        request.insert(request.end(), Data, Data + DataLen);
+    request.push_back(cREQUEST_END);
+
+    if (!LSocket || !LSocket->Connected())
+        return DRO_ERR_SEND_FAIL;
+
+    TPendingExchange pending;
+    try {
+        DiscardPendingBytes(*LSocket);
+        LSocket->SendData(request);
+        // A DataLen other than the expected one can never be this exchange's reply: the
+        // gatherer passes over such frames, and gives up after Timeout.
+        if (ExpectedLength > 0xFF)
+            return DRO_ERR_SEND_FAIL;
+        const std::optional<TBytes> reply =
+            GatherReplyFrame(*LSocket, static_cast<std::uint8_t>(ExpectedLength), Timeout);
+        if (!reply)
+            return DRO_ERR_SEND_FAIL;
+        const std::uint32_t payloadLength = (*reply)[3];
+        if (InData.size() < payloadLength + 3)
+            return DRO_ERR_SEND_FAIL;
+        std::copy_n(reply->begin() + 1, payloadLength + 3, InData.begin());
+        ReceiveLength = payloadLength;
+        const std::uint8_t crc =
+            CalcCRC8(InData.data(), static_cast<std::int32_t>(payloadLength + 3));
+        result = (*reply)[payloadLength + 4] == crc ? DRO_SUCCESS : DRO_ERR_CRC;
+    } catch (const std::exception& e) {
+        AddDebug("SendReceive Exception, Cmd=" + std::to_string(cmd) + ", Msg: " + e.what());
+        result = DRO_ERR_SEND_FAIL;
+    }
+    return result;
+}
+
+int TDROController::SendBuf(const std::uint8_t* OutData, std::uint16_t DataLen,
+                            std::uint32_t ExpectedLength, std::uint32_t& ReceiveLength,
+                            std::span<std::uint8_t> InData, std::uint16_t Timeout) {
+    if (!LSocket || !LSocket->Connected())
+        return DRO_SUCCESS;
+    try {
+        LSocket->SendData(TBytes(OutData, OutData + DataLen));
+        std::size_t currentIdx = 0;
+        const int passes = Timeout / 10 + 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const TBytes chunk = LSocket->ReceiveData(10);
+            const std::size_t room = InData.size() - std::min(InData.size(), currentIdx);
+            const std::size_t take = std::min(room, chunk.size());
+            std::copy_n(chunk.begin(), take,
+                        InData.begin() + static_cast<std::ptrdiff_t>(currentIdx));
+            currentIdx += take;
+            if (currentIdx >= ExpectedLength + 5 || (take < chunk.size()))
+                break;
+        }
+        ReceiveLength = static_cast<std::uint32_t>(currentIdx);
+    } catch (const std::exception& e) {
+        AddDebug(std::string("Sendreceive Exception ") + e.what());
+    }
+    return DRO_SUCCESS;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A connected stream socket descriptor with the behaviour the transport relies on: send all
+// bytes without SIGPIPE, receive whatever has arrived within a wait (poll()), and a connected
+// query that turns false once the peer closed the link or it broke. Used by every back end
+// whose link ends in a file descriptor (BlueZ hands one over; the simulator uses a socketpair).
+
+#include "ControllerTypes.h"
+
+class TFdLink {
+public:
+    TFdLink() = default;
+    explicit TFdLink(int fd) : fd_(fd) {}
+    ~TFdLink() { Close(); }
+    TFdLink(const TFdLink&) = delete;
+    TFdLink& operator=(const TFdLink&) = delete;
+
+    bool Open() const { return fd_ >= 0; }
+    // EBluetoothError when the link fails.
+    void Send(const TBytes& data);
+    // EBluetoothError, and the link closed, when the peer has closed it or it broke.
+    TBytes Receive(int waitMs);
+    // shutdown() and close(); harmless when already closed.
+    void Close();
+
+private:
+    int fd_ = -1;
+};

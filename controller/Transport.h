@@ -1,0 +1,44 @@
+#pragma once
+// Gathering bytes and reply frames from the link, and the flag that keeps exchanges from
+// overlapping.
+
+#include "ControllerTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class TBluetoothSocket;
+
+// True while SendReceive has a request on the link and has not finished with its reply.
+// Everything runs on the user-interface thread; the poll skips a tick while it is set.
+extern bool ConnectionPending;
+
+// The millisecond tick count, unsigned 32-bit (it wraps; differences stay right).
+std::uint32_t TickCountMs();
+
+// Receives into Buffer until Missing(Buffer) returns 0 (true) or TimeoutMs has passed (false).
+// Missing tells how many bytes are still wanted and may trim the buffer. Each receive waits up
+// to that many milliseconds, at most 50, and returns as soon as bytes come, so data that
+// arrives in pieces is complete as soon as its last byte is there; only a wait that brought
+// nothing is followed by a 10 ms sleep. The deadline is tested before each pass. An error of
+// the socket passes to the caller.
+bool GatherBytes(TBluetoothSocket& Socket, std::int32_t TimeoutMs, TBytes& Buffer,
+                 const std::function<std::size_t(TBytes&)>& Missing);
+
+// Gathers exactly ExpectedLength bytes into Data, or gives up after TimeoutMs (then false, and
+// Data holds ExpectedLength bytes: what arrived, then zeros). Bytes beyond ExpectedLength are
+// dropped.
+bool ReceiveBluetoothData(TBluetoothSocket* Socket, std::int32_t ExpectedLength,
+                          std::int32_t TimeoutMs, TBytes& Data);
+
+// Gathers the reply frame of this exchange: the first frame whose DataLen is DataLength.
+// Bytes before a start byte are skipped, and so is any complete frame of another length with
+// a valid CRC (a reply that came after its own exchange had timed out), so one late reply
+// cannot shift the exchanges after it. Nothing after the frame is kept. The frame's own CRC is
+// not judged here. Nothing within TimeoutMs: no frame.
+std::optional<TBytes> GatherReplyFrame(TBluetoothSocket& Socket, std::uint8_t DataLength,
+                                       std::int32_t TimeoutMs);
+
+// Drops whatever is already waiting on the link before a request is sent.
+void DiscardPendingBytes(TBluetoothSocket& Socket);
