@@ -71,7 +71,8 @@ int TDROController::Connect(const std::string& DeviceName, bool Secure, TDeviceI
         if (mOnDROConnected)
             mOnDROConnected(*this, 0);
         return DRO_SUCCESS;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        AddDebug(std::string("Connection failed: ") + e.what()); // the reason, for the operator
         ShowMessage("Connection failed, socket might be closed or not available");
         return DRO_ERR_NOT_ACCEPTED;
     }

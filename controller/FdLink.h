@@ -15,6 +15,11 @@ public:
     TFdLink& operator=(const TFdLink&) = delete;
 
     bool Open() const { return fd_ >= 0; }
+    // Closes the current descriptor, if any, and takes over fd.
+    void Adopt(int fd) {
+        Close();
+        fd_ = fd;
+    }
     // EBluetoothError when the link fails.
     void Send(const TBytes& data);
     // EBluetoothError, and the link closed, when the peer has closed it or it broke.

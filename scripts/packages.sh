@@ -4,6 +4,8 @@
 DRO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config clang-format
                     libgtest-dev libgmock-dev libbenchmark-dev
                     libsimpleini-dev qt6-base-dev)
+# Services the tests start: a private D-Bus bus with the BlueZ mock.
+DRO_TEST_PACKAGES=(dbus python3-dbusmock)
 
 dro_install_missing() {
     local missing=() p

@@ -24,6 +24,12 @@ ControllerSimulator::ControllerSimulator() {
         throw std::runtime_error("eventfd failed");
 }
 
+ControllerSimulator::ControllerSimulator(int boardFd) : boardFd_(boardFd) {
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0)
+        throw std::runtime_error("eventfd failed");
+}
+
 ControllerSimulator::~ControllerSimulator() {
     Stop();
     CloseBoardEnd();

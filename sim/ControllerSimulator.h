@@ -23,6 +23,9 @@ struct ReceivedRequest {
 class ControllerSimulator {
 public:
     ControllerSimulator();
+    // Serves a link whose panel end lies elsewhere (a Unix socket accepted from a listener, for
+    // a mock Bluetooth stack that hands the other end to the panel). Takes ownership of boardFd.
+    explicit ControllerSimulator(int boardFd);
     ~ControllerSimulator(); // stops the thread and closes the board's end
     ControllerSimulator(const ControllerSimulator&) = delete;
     ControllerSimulator& operator=(const ControllerSimulator&) = delete;

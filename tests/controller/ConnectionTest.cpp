@@ -76,7 +76,10 @@ TEST_F(ControllerTest, ConnectingToAnUnknownNameSendsNothing) {
 TEST_F(Lookup, UnreachableControllerFailsWithAMessage) {
     TDeviceInfo dc;
     EXPECT_EQ(controller->Connect("Off", true, dc), DRO_ERR_NOT_ACCEPTED);
-    EXPECT_EQ(debug.lines, std::vector<std::string>{"Connecting:"});
+    EXPECT_EQ(
+        debug.lines,
+        (std::vector<std::string>{
+            "Connecting:", "Connection failed: The controller is switched off or out of range"}));
     EXPECT_EQ(messages.shown, std::vector<std::string>{
                                   "Connection failed, socket might be closed or not available"});
     EXPECT_FALSE(controller->isConnected());

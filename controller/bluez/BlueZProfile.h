@@ -1,0 +1,38 @@
+#pragma once
+// Our org.bluez.Profile1 object. BlueZ hands the RFCOMM link of a ConnectProfile call over to it
+// as a file descriptor. It is accepted only from the current owner of org.bluez and only for
+// the device being connected; anything else is refused with an error.
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
+#include <QObject>
+#include <QVariantMap>
+
+class TBlueZProfile : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.bluez.Profile1")
+
+public:
+    explicit TBlueZProfile(QDBusConnection bus) : FBus(std::move(bus)) {}
+    ~TBlueZProfile() override;
+
+    // The device whose link is awaited; an empty path refuses every hand-over.
+    void Expect(const QString& devicePath);
+    // The descriptor handed over for the expected device (ours to close), or -1.
+    int TakeDescriptor();
+
+public Q_SLOTS:
+    void NewConnection(const QDBusObjectPath& device, const QDBusUnixFileDescriptor& fd,
+                       const QVariantMap& properties);
+    void RequestDisconnection(const QDBusObjectPath& device);
+    void Release();
+
+private:
+    bool FromBlueZ() const;
+
+    QDBusConnection FBus;
+    QString FExpected;
+    int FDescriptor = -1;
+};

@@ -1,0 +1,190 @@
+#include "MockBlueZ.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+extern "C" char** environ;
+
+// Starts a program whose standard output goes to outFd (or the log file), dying with us. Only
+// async-signal-safe calls happen between fork and exec: this process has threads.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            int outFd, const std::string& log) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    for (const std::string& e : extraEnv)
+        env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ::dup2(outFd >= 0 ? outFd : logFd, STDOUT_FILENO);
+    ::dup2(logFd, STDERR_FILENO);
+    ::execve(args[0], args.data(), env.data());
+    ::_exit(127);
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+} // namespace
+
+BoardServer::BoardServer(std::string path) : path_(std::move(path)) {
+    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listenFd_, 4) != 0)
+        throw std::runtime_error("cannot listen on " + path_);
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
+    thread_ = std::thread(&BoardServer::Accept, this);
+}
+
+BoardServer::~BoardServer() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+    thread_.join();
+    ::close(listenFd_);
+    ::close(wakeFd_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    boards_.clear();
+}
+
+void BoardServer::Accept() {
+    for (;;) {
+        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 || fds[1].revents)
+            return;
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        auto board = std::make_shared<sim::ControllerSimulator>(fd);
+        board->Start();
+        std::lock_guard<std::mutex> lock(mutex_);
+        boards_.push_back(std::move(board));
+    }
+}
+
+std::size_t BoardServer::Count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boards_.size();
+}
+
+std::shared_ptr<sim::ControllerSimulator> BoardServer::Latest() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boards_.empty() ? nullptr : boards_.back();
+}
+
+MockBlueZ::MockBlueZ() {
+    const std::string log = folder_.file("services.log");
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    daemon_ = Spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, {},
+                    pipeFds[1], log);
+    ::close(pipeFds[1]);
+    char buffer[512] = {};
+    std::size_t used = 0;
+    while (used + 1 < sizeof buffer) {
+        const ssize_t n = ::read(pipeFds[0], buffer + used, 1);
+        if (n <= 0 || buffer[used] == '\n')
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(pipeFds[0]);
+    address_.assign(buffer, used);
+    if (address_.empty())
+        throw std::runtime_error("dbus-daemon gave no address; see " + log);
+
+    mock_ = Spawn(
+        {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", DRO_BLUEZ_MOCK_TEMPLATE},
+        {"DBUS_SYSTEM_BUS_ADDRESS=" + address_}, -1, log);
+
+    bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
+        QString::fromStdString(address_), QStringLiteral("panel-under-test")));
+    if (!bus_->isConnected())
+        throw std::runtime_error("cannot reach the private bus");
+    QElapsedTimer clock;
+    clock.start();
+    while (!bus_->interface()->isServiceRegistered(QStringLiteral("org.bluez")).value()) {
+        if (clock.elapsed() > 20000)
+            throw std::runtime_error("the BlueZ mock did not start; see " + log);
+        QThread::msleep(20);
+    }
+    boards_ = std::make_unique<BoardServer>(folder_.file("board.sock"));
+    Mock(QStringLiteral("SetControllerSocket"), {QString::fromStdString(boards_->Path())});
+}
+
+MockBlueZ::~MockBlueZ() {
+    bus_.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("panel-under-test"));
+    Stop(mock_);
+    Stop(daemon_);
+    boards_.reset();
+}
+
+void MockBlueZ::StopBlueZ() {
+    Stop(mock_);
+}
+
+QDBusMessage MockBlueZ::Mock(const QString& method, const QVariantList& arguments,
+                             const QString& interface) {
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"),
+                                                       QStringLiteral("/"), interface, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = bus_->call(call, QDBus::Block, 5000);
+    EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage)
+        << method.toStdString() << ": " << reply.errorMessage().toStdString();
+    return reply;
+}
+
+QString MockBlueZ::AddDevice(const QString& address, const QString& name, bool paired) {
+    if (!adapterAdded_) {
+        Mock(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("workshop-pc")});
+        adapterAdded_ = true;
+    }
+    const QDBusMessage reply =
+        Mock(QStringLiteral("AddSerialDevice"), {QStringLiteral("hci0"), address, name, paired});
+    return reply.arguments().value(0).value<QDBusObjectPath>().path();
+}
+
+void MockBlueZ::SetPowered(bool on) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0"),
+        QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("UpdateProperties"));
+    call.setArguments(
+        {QStringLiteral("org.bluez.Adapter1"), QVariantMap{{QStringLiteral("Powered"), on}}});
+    const QDBusMessage reply = bus_->call(call, QDBus::Block, 5000);
+    EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+}
