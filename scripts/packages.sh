@@ -3,9 +3,10 @@
 
 DRO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config clang-format
                     libgtest-dev libgmock-dev libbenchmark-dev
-                    libsimpleini-dev qt6-base-dev)
-# Services the tests start: a private D-Bus bus with the BlueZ mock.
-DRO_TEST_PACKAGES=(dbus python3-dbusmock)
+                    libsimpleini-dev qt6-base-dev libasound2-dev)
+# Services the tests start: a private D-Bus bus with the BlueZ mock, a PulseAudio server with a
+# null sink (ALSA's "default" reaches it through the pulse plugin) and its recorder.
+DRO_TEST_PACKAGES=(dbus python3-dbusmock pulseaudio pulseaudio-utils libasound2-plugins)
 
 dro_install_missing() {
     local missing=() p
