@@ -1,0 +1,18 @@
+#pragma once
+// The program's command line.
+//   --demo          the built-in simulated controller instead of Bluetooth
+//   --grab FILE     save a PNG of the window once live values show, then close it normally
+//   --size WxH      the window's size (for example 600x1024 for portrait)
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+struct TAppOptions {
+    bool demo = false;
+    QString grabFile;
+    QSize size{1024, 600};
+    QString error; // not empty: the command line could not be read
+};
+
+TAppOptions ParseAppOptions(const QStringList& arguments);

@@ -1,0 +1,110 @@
+// The panel's entry point: the application, the Bluetooth back end (BlueZ, or the simulated
+// controller with --demo), the main window and the event loop.
+
+#include "AppOptions.h"
+#include "DROMainForm.h"
+#include "DocumentsFolder.h"
+#include "PlatformBluetooth.h"
+#include "SimBluetooth.h"
+#include "SimDemo.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void UseDarkPanelLook(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(0x00, 0x80, 0x00));
+    app.setPalette(palette);
+}
+
+// The demo keeps its settings apart from those of the real machine, and starts with divider 24
+// on axis 0 and 12 on axis 1, where the simulated operator's cranking shows every colour.
+std::string DemoSettingsFolder() {
+    const QString folder =
+        QString::fromStdString(DocumentsFolder()) + QStringLiteral("/MIRVO DRO demo");
+    QDir().mkpath(folder);
+    QFile settings(folder + QStringLiteral("/DROconfig.ini"));
+    if (!settings.exists() && settings.open(QIODevice::WriteOnly))
+        settings.write("[DROAxis_0Settings]\nCurrentDividerIndex=8\n[DROAxis_1Settings]"
+                       "\nCurrentDividerIndex=7\n");
+    return folder.toStdString();
+}
+
+// Saves the window once live values show (after a few polls), then closes it the normal way.
+void GrabWhenLive(TmDROMainForm& form, const QString& file) {
+    auto* timer = new QTimer(&form);
+    auto livePolls = std::make_shared<int>(0);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, &form, [&form, file, timer, livePolls, waited] {
+        if (form.mAxisItem[0].Value->text() != QStringLiteral("XXX.XX"))
+            ++*livePolls;
+        if (*livePolls < 10 && ++*waited < 150)
+            return;
+        timer->stop();
+        if (!form.grab().save(file))
+            std::fprintf(stderr, "Cannot save %s\n", qPrintable(file));
+        form.close();
+    });
+    timer->start(100);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MIRVO DRO"));
+    const TAppOptions options = ParseAppOptions(QApplication::arguments());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.error));
+        return 2;
+    }
+    UseDarkPanelLook(app);
+
+    std::unique_ptr<TBluetoothManager> bluetooth;
+    if (options.demo) {
+        auto simulated = std::make_unique<sim::SimBluetoothManager>();
+        simulated->SetControllerSetup(
+            [](sim::ControllerSimulator& board) { sim::ConfigureDemo(board); });
+        bluetooth = std::move(simulated);
+    } else {
+        bluetooth = CreatePlatformBluetoothManager();
+    }
+
+    int result = 0;
+    {
+        TmDROMainForm::TOptions windowOptions;
+        windowOptions.documentsFolder = options.demo ? DemoSettingsFolder() : DocumentsFolder();
+        windowOptions.simulated = options.demo;
+        TmDROMainForm form(*bluetooth, windowOptions);
+        form.resize(options.size);
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        if (!options.grabFile.isEmpty())
+            GrabWhenLive(form, options.grabFile);
+        form.show();
+        // Desktop window managers confirm the size once more after mapping; do the same
+        // offscreen, so the orientation settles as on a desktop.
+        QTimer::singleShot(0, &form, [&form, size = options.size] {
+            form.resize(size.width(), size.height() + 1);
+            form.resize(size);
+        });
+        result = QApplication::exec();
+    } // the window, and with it the controller link, goes before the Bluetooth back end
+    return result;
+}

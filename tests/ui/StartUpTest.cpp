@@ -1,0 +1,201 @@
+// Start-up, shut-down and the application settings file.
+
+#include "ConnectionPage.h"
+#include "FormPages.h"
+#include "IniFile.h"
+#include "SettingsListPage.h"
+#include "SystemSettingsPage.h"
+#include "WindowFixture.h"
+
+#include <QFontInfo>
+#include <QStackedWidget>
+
+namespace {
+
+TEST_F(WindowTest, StartUpConnectsToThePreselectedDeviceAndLeavesTimersAsDesigned) {
+    Create();
+    const auto& ui = form->ConnectionPage->ui;
+    ASSERT_EQ(ui.cbDevices->count(), 1);
+    EXPECT_EQ(ui.cbDevices->currentText(), QStringLiteral("MIRVO_DRO"));
+    EXPECT_TRUE(Link().isConnected());
+    EXPECT_TRUE(Link().mDROTimer().isActive()) << "the poll runs after a successful connect";
+    EXPECT_FALSE(form->mTMRBuzzer->isActive()) << "step 19 disables the monitor timer again";
+    EXPECT_TRUE(form->TMRDROLabelChange->isActive());
+    EXPECT_FALSE(ui.btnConnect->isEnabled());
+    EXPECT_TRUE(ui.btnDisconnect->isEnabled());
+    EXPECT_TRUE(form->FFirstShow);
+    EXPECT_EQ(form->WarnLevelColor,
+              (std::array<std::uint32_t, 3>{0xFF00FF00, 0xFFFFFF00, 0xFFFF0000}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Link().axis(i)->Params().ShiftEnabled())
+            << "every axis starts with its shift off";
+    EXPECT_EQ(form->TonePlayer().GetFrequency(), 800);
+    EXPECT_EQ(form->TonePlayer().GetPulseDuration(), 30);
+
+    // the start-up lines went to the device information pane, later ones go to the main page
+    EXPECT_TRUE(form->DeviceInfoPage->ui.meDeviceInfoDebug->toPlainText().startsWith(
+        QStringLiteral("Connecting:")));
+    Link().AddDebug("after start");
+    EXPECT_EQ(form->MainPage->ui.meDebug2->toPlainText(), QStringLiteral("after start"));
+    EXPECT_TRUE(form->DebugWinPage->ui.meComDebugWin->toPlainText().contains(
+        QStringLiteral("Product version: 0.3.4")));
+    EXPECT_TRUE(messages.empty());
+
+    // the settings applied at start are the landscape ones
+    EXPECT_EQ(form->mAxisPanel[1]->maximumHeight(), 120);
+    EXPECT_EQ(form->mAxisItem[0].Value->font().pixelSize(), 60);
+}
+
+TEST_F(WindowTest, ThePollReachesTheReadOuts) {
+    Create();
+    Poll([](sim::Board& b, double now) {
+        b.SetPosition(0, -1, now);
+        b.Axis(0).slot = 8;
+    });
+    EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("359.95"));
+}
+
+class NoDevice : public WindowTest {
+protected:
+    NoDevice() : WindowTest(std::vector<sim::DeviceSpec>{}) {}
+};
+
+TEST_F(NoDevice, WithoutASelectionNothingIsConnected) {
+    Create();
+    EXPECT_EQ(form->ConnectionPage->ui.cbDevices->currentIndex(), -1);
+    EXPECT_EQ(Board(), nullptr) << "no connection attempted";
+    for (const TAxisItem& item : form->mAxisItem) {
+        EXPECT_EQ(Text(item.Value), QStringLiteral("XXX.XX"));
+        EXPECT_EQ(TextColor(item.Value), cColorGrey);
+    }
+    EXPECT_TRUE(form->ConnectionPage->ui.btnConnect->isEnabled());
+    EXPECT_FALSE(form->ConnectionPage->ui.btnDisconnect->isEnabled());
+}
+
+TEST_F(WindowTest, AdapterSwitchedOffIsReportedAndStartUpGoesOn) {
+    manager.SetAdapterPresent(false);
+    Create();
+    EXPECT_EQ(messages, (std::vector<std::string>{"Info: No Bluetooth adapter found",
+                                                  "Switch on your bluetooth adapter"}));
+    EXPECT_FALSE(Link().isConnected());
+}
+
+TEST_F(WindowTest, ApplicationSettingsFileHasThirteenKeysAndReadsBack) {
+    Create();
+    form->close();
+    const std::string path = folder.file("DROAPPconfig.ini");
+    {
+        const TIniFile ini(path);
+        for (const char* key : {"FSHorDRO1", "FSVerDRO1", "FSHorAddInfo1", "FSVerAddInfo1",
+                                "FSHorDivider", "FSVerDivider"})
+            EXPECT_EQ(ini.ReadString("APPFonts", key, ""), "60") << key;
+        EXPECT_EQ(ini.ReadString("APPFonts", "PanelHeightDRO_Landscape", ""), "120");
+        EXPECT_EQ(ini.ReadString("APPFonts", "PanelHeightDRO_Portrait", ""), "120");
+        EXPECT_EQ(ini.ReadString("APP", "DisableSleepMode", ""), "0");
+        EXPECT_EQ(ini.ReadString("ANDROID", "PowerManager_WakeLock", ""), "0");
+        EXPECT_EQ(ini.ReadString("APPFonts", "WarnLevel0Color", ""), "-16711936");
+        EXPECT_EQ(ini.ReadString("APPFonts", "WarnLevel1Color", ""), "-256");
+        EXPECT_EQ(ini.ReadString("APPFonts", "WarnLevel2Color", ""), "-65536");
+    }
+    form.reset();
+
+    // every size key goes back into its own field; the colours are never read
+    WriteWholeFile(path,
+                   "[APPFonts]\nFSHorDRO1=61\nFSVerDRO1=62\nFSHorAddInfo1=63\nFSVerAddInfo1=64\n"
+                   "FSHorDivider=65\nFSVerDivider=66\nPanelHeightDRO_Landscape=81.5\n"
+                   "PanelHeightDRO_Portrait=82\nWarnLevel0Color=5\n[APP]\nDisableSleepMode=1\n");
+    Create();
+    EXPECT_EQ(form->mFSHorDRO1, 61);
+    EXPECT_EQ(form->mFSVerDRO1, 62);
+    EXPECT_EQ(form->mFSHorAddInfo1, 63);
+    EXPECT_EQ(form->mFSVerAddInfo1, 64);
+    EXPECT_EQ(form->mFSHorDivider, 65);
+    EXPECT_EQ(form->mFSVerDivider, 66);
+    EXPECT_EQ(form->mPanelHeightDRO_Landscape, 81.5);
+    EXPECT_EQ(form->mPanelHeightDRO_Portrait, 82);
+    EXPECT_TRUE(form->DisableSleepMode);
+    EXPECT_TRUE(form->SystemPage->ui.swDisableSleepMode->isChecked());
+    form->close();
+    const TIniFile saved(path);
+    EXPECT_EQ(saved.ReadString("APPFonts", "PanelHeightDRO_Landscape", ""), "81.5");
+    EXPECT_EQ(saved.ReadString("APPFonts", "FSVerDivider", ""), "66");
+    EXPECT_EQ(saved.ReadString("APPFonts", "WarnLevel0Color", ""), "-16711936");
+}
+
+TEST_F(WindowTest, ShutDownSavesBothFilesAndSwitchesTheBuzzerOff) {
+    Create();
+    Link().SetBuzzerState(0, 1);
+    const auto board = Board();
+    board->ClearRequests();
+    form->close();
+    EXPECT_TRUE(std::filesystem::exists(folder.file("DROAPPconfig.ini")));
+    form.reset();
+    ASSERT_EQ(board->Requests().size(), 1u);
+    EXPECT_EQ(board->Requests()[0].bytes, (TBytes{0x24, 0x0A, 0x02, 0x00, 0x00, 0xEF}));
+    EXPECT_EQ(TIniFile(folder.file("DROconfig.ini")).ReadInteger("DROAxis_0DRO", "Buzzer", -1), 8);
+}
+
+TEST_F(WindowTest, ReadOutFaceIsReallyDseg7Classic) {
+    Create();
+    EXPECT_EQ(QFontInfo(form->mAxisItem[0].Value->font()).family(),
+              QStringLiteral("DSEG7 Classic"));
+    EXPECT_EQ(QFontInfo(form->mAxisItem[2].Divider->font()).family(),
+              QStringLiteral("DSEG7 Classic"));
+}
+
+TEST_F(WindowTest, PagesAndTheirTitles) {
+    Create();
+    const QStackedWidget* stack = form->tabList();
+    const char* const order[] = {"tabMain",
+                                 "tabMainSettings",
+                                 "tabConnection",
+                                 "tabTransmission",
+                                 "tabPositionMonitor",
+                                 "tabDeviceInformation",
+                                 "tabDivSel",
+                                 "tabInfo",
+                                 "tabANDROID",
+                                 "tabDebugwin",
+                                 "tabSetW0",
+                                 "tabSetR0",
+                                 "tabRawValues",
+                                 "tabWxItemEdit",
+                                 "tabWxList",
+                                 "tabCustomDivEdit"};
+    ASSERT_EQ(stack->count(), 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(stack->widget(i)->objectName(), QString::fromLatin1(order[i]));
+    EXPECT_EQ(stack->currentWidget(), form->MainPage);
+    form->btnSettingsClick();
+    EXPECT_EQ(stack->currentWidget(), form->SettingsPage);
+    form->SettingsPage->ClickEntry(QStringLiteral("lbiConnection"));
+    EXPECT_EQ(stack->currentWidget(), form->ConnectionPage);
+    form->ConnectionPage->BackButton()->click();
+    EXPECT_EQ(stack->currentWidget(), form->SettingsPage);
+    form->SettingsPage->BackButton()->click();
+    EXPECT_EQ(stack->currentWidget(), form->MainPage);
+
+    // the divider list opens on the selected axis's divider slot
+    form->mAxisSelIdx = 1;
+    Link().axis(1)->mSetCurrentDividerIndex(7);
+    form->ChangeAction(QStringLiteral("tabDivSel"))->trigger();
+    EXPECT_EQ(form->DivSelPage->lbDivider->currentRow(), 7);
+}
+
+TEST_F(WindowTest, DisconnectGreysTheRowsAndStopsTheMonitor) {
+    Create();
+    Poll();
+    form->mTMRBuzzer->start();
+    form->ConnectionPage->ui.btnDisconnect->click();
+    EXPECT_FALSE(Link().isConnected());
+    EXPECT_FALSE(form->mTMRBuzzer->isActive());
+    EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("XXX.XX"));
+    EXPECT_TRUE(form->ConnectionPage->ui.btnConnect->isEnabled());
+    form->ConnectionPage->ui.btnConnect->click();
+    EXPECT_TRUE(Link().isConnected());
+    EXPECT_TRUE(form->mTMRBuzzer->isActive()) << "the connect button always enables it";
+    EXPECT_EQ(TextColor(form->mAxisItem[0].Divider), cColorGreen);
+    EXPECT_EQ(TextColor(form->mAxisItem[1].Divider), cColorGrey);
+}
+
+} // namespace

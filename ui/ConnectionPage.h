@@ -1,0 +1,26 @@
+#pragma once
+// The connection page: the paired devices, connect and disconnect.
+
+#include "Page.h"
+#include "ui_ConnectionPage.h"
+
+class TmDROMainForm;
+
+class TConnectionPage : public TPage {
+public:
+    TConnectionPage(TmDROMainForm& form, QWidget* parent = nullptr);
+
+    // Refills the device list from the paired devices and preselects the configured one.
+    void KnownDevicesClick();
+    // The chosen entry becomes the configured device name.
+    void cbDevicesChange();
+    // Connects to the chosen device; on success checks the versions, starts the poll and gives
+    // row 0's divider its colour back. Always enables the position monitor's timer.
+    void btnConnectClick();
+    void btnDisconnectClick();
+
+    Ui::ConnectionPage ui;
+
+private:
+    TmDROMainForm& FForm;
+};

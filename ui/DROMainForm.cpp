@@ -1,0 +1,298 @@
+#include "DROMainForm.h"
+
+#include "AppSettings.h"
+#include "ConnectionPage.h"
+#include "FormPages.h"
+#include "MainPage.h"
+#include "SettingsForm.h"
+#include "SettingsListPage.h"
+#include "SystemSettingsPage.h"
+#include "TonePlayerFactory.h"
+#include "VersionInfo.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLocale>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+struct TPageInfo {
+    const char* name;
+    const char* title;
+    const char* backTo;
+    const char* action;
+};
+
+// The page stack, in order, with each page's title, back target and change-page action.
+const TPageInfo kPages[] = {
+    {"tabMain", "", "", "ChangeActionTabMain"},
+    {"tabMainSettings", "Settings", "tabMain", "ChangeActionTabMainSettings"},
+    {"tabConnection", "Connection details", "tabMainSettings", "ChangeActionTabConnection"},
+    {"tabTransmission", "Transmission settings", "tabMainSettings", "ChangeActionTabTransmission"},
+    {"tabPositionMonitor", "Position monitor settings", "tabMainSettings",
+     "ChangeActionTabPositionMonitor"},
+    {"tabDeviceInformation", "Controller", "tabMainSettings", "ChangeActionTabDeviceInfo"},
+    {"tabDivSel", "Divider settings", "tabMain", "ChangeActionTabDivSel"},
+    {"tabInfo", "Information", "tabMainSettings", "ChangeActionTabAbout"},
+    {"tabANDROID", "System settings", "tabMainSettings", "ChangeActionTabAndroidSettings"},
+    {"tabDebugwin", "Communiation debug", "tabMain", "ChangeActionTabDebugWin"},
+    {"tabSetW0", "Work piece", "tabMain", "ChangeActionTabSetW0"},
+    {"tabSetR0", "Reference Point", "tabMain", "ChangeActionTabSetR0x"},
+    {"tabRawValues", "Raw values", "tabMain", "ChangeActionTabRawValues"},
+    {"tabWxItemEdit", "Work piece zero point settings", "tabWxList", "ChangeActionTabWxEdit"},
+    {"tabWxList", "Work piece zero points", "tabMain", "ChangeActionTabWxList"},
+    {"tabCustomDivEdit", "Divider settings", "tabDivSel", "ChangeActionTabCustomDivValue"},
+};
+
+} // namespace
+
+TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWidget* parent)
+    : QMainWindow(parent), FOptions(std::move(options)), FMessages(this) {
+    setObjectName(QStringLiteral("mDROMainForm"));
+    setWindowTitle(FOptions.simulated ? QStringLiteral("MIRVO DRO \u2013 simulated controller")
+                                      : QStringLiteral("MIRVO DRO"));
+    if (FOptions.showMessage)
+        FMessages.SetShow(FOptions.showMessage);
+    mTMRBuzzer = new QTimer(this);
+    mTMRBuzzer->setObjectName(QStringLiteral("mTMRBuzzer"));
+    mTMRBuzzer->setInterval(100);
+    TMRDROLabelChange = new QTimer(this);
+    TMRDROLabelChange->setObjectName(QStringLiteral("TMRDROLabelChange"));
+    TMRDROLabelChange->setInterval(1000);
+    connect(TMRDROLabelChange, &QTimer::timeout, this, [this] { TMRDROLabelChangeTimer(); });
+    BuildPages();
+    FDeviceInfoPane = std::make_unique<TPlainTextPane>(DeviceInfoPage->ui.meDeviceInfoDebug);
+    FDebugPane = std::make_unique<TPlainTextPane>(MainPage->ui.meDebug2);
+    FComDebugPane = std::make_unique<TPlainTextPane>(DebugWinPage->ui.meComDebugWin);
+    FStatusPane = std::make_unique<TPlainTextPane>(MainPage->ui.meDebug);
+    if (FOptions.simulated) {
+        MainPage->ui.lblSimulation->show();
+        FStatusPane->AppendLine("Demo: the controller is simulated");
+    }
+
+    // 1. rows
+    const Ui::MainPage& m = MainPage->ui;
+    mAxisItem[0] = {m.btnAxisName0, m.btnAxisValue0, m.btnAxisBuzzer0,     m.btnAxisUnit0,
+                    m.btnAxisW0,    m.btnAxisDiv0,   m.btnAxisShiftEnable0};
+    mAxisItem[1] = {m.btnAxisName1, m.btnAxisValue1, m.btnAxisBuzzer1,     m.btnAxisUnit1,
+                    m.btnAxisW1,    m.btnAxisDiv1,   m.btnAxisShiftEnable1};
+    mAxisItem[2] = {m.btnAxisName2, m.btnAxisValue2, m.btnAxisBuzzer2,     m.btnAxisUnit2,
+                    m.btnAxisW2,    m.btnAxisDiv2,   m.btnAxisShiftEnable2};
+    mAxisPanel = {m.pnlAxis0, m.pnlAxis1, m.pnlAxis2};
+    mAxisSecondLine = {m.pnlAxis01, m.pnlAxis11, m.pnlAxis21};
+    // 2.-3. the controller link, which loads DROconfig.ini
+    FDROController = std::make_unique<TDROController>(bluetooth, FOptions.documentsFolder);
+    FDROController->SetUserMessages(&FMessages);
+    FDROController->SetDebugMemo(FDeviceInfoPane.get());
+    if (const auto& error = FDROController->SettingsLoadError())
+        FMessages.Show(QString::fromStdString(*error));
+    // 4. events
+    FDROController->SetOnDROChanged([this](TDROController& s, int state) { DROChanged(s, state); });
+    FDROController->SetOnDROConnected(
+        [this](TDROController& s, int code) { DROConnected(s, code); });
+    FDROController->SetOnDRODisconnected(
+        [this](TDROController& s, int code) { DRODisconnected(s, code); });
+    FDROController->SetOnDROW0xChanged(
+        [this](TDROController& s, TDROAxis& a) { DROW0CurrentChanged(s, a); });
+    // 5. colours
+    WarnLevelColor = {0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
+    // 6.-8.
+    ConnectionPage->KnownDevicesClick();
+    ShowDisconnected();
+    ZeroTriggerState = 0;
+    // 9. the template settings window
+    FSettingsForm = new TSettingsForm(this);
+    // 10.
+    LoadSettings();
+    // 11.
+    ConnectionPage->btnConnectClick();
+    // 12. the buzzer buttons show the axes' buzzer bits
+    for (int i = 0; i < 3; ++i) {
+        const bool buzzer = FDROController->axis(i)->mGetFlags() & flBUZZER_ENABLED;
+        if (buzzer)
+            mSelBuzzerAxisIdx = static_cast<std::uint8_t>(i);
+        mAxisItem[i].Buzzer->setDown(!buzzer);
+    }
+    // 13.
+    SystemPage->ui.swDisableSleepMode->setChecked(DisableSleepMode);
+    // 14. from here on the link's lines go to the main page
+    FDROController->SetComDebug(FComDebugPane.get());
+    FDROController->SetDebugMemo(FDebugPane.get());
+    // 15.
+    ReadVersionInfo(*FComDebugPane);
+    // 16.
+    DROW0CurrentChanged(*FDROController, *FDROController->axis(0));
+    // 17.
+    FTonePlayer = CreateTonePlayer();
+    FTonePlayer->SetFrequency(800);
+    FTonePlayer->SetPulseDuration(30);
+    // 18.
+    SettingsPage->swControllerBuzzer->setChecked(FDROController->ControllerBuzzer());
+    // 19.
+    mTMRBuzzer->stop();
+    // 20.
+    FFirstShow = true;
+    // 21. every axis starts with its shift off, as its button
+    for (int i = 0; i < 3; ++i)
+        FDROController->axis(i)->Params().SetShiftEnabled(mAxisItem[i].ShiftEnable->isChecked());
+    TMRDROLabelChange->start();
+}
+
+TmDROMainForm::~TmDROMainForm() {
+    FTonePlayer.reset();    // stops any tone
+    FDROController.reset(); // saves DROconfig.ini, buzzer of axis 0 off, link closed
+}
+
+void TmDROMainForm::BuildPages() {
+    FTabList = new QStackedWidget(this);
+    FTabList->setObjectName(QStringLiteral("tabList"));
+    setCentralWidget(FTabList);
+    MainPage = new TMainPage(FTabList);
+    SettingsPage = new TSettingsListPage(FTabList);
+    ConnectionPage = new TConnectionPage(*this, FTabList);
+    DeviceInfoPage = new TDeviceInfoPage(FTabList);
+    DivSelPage = new TDivSelPage(FTabList);
+    SystemPage = new TSystemSettingsPage(*this, FTabList);
+    DebugWinPage = new TDebugWinPage(FTabList);
+    SetR0Page = new TSetR0Page(FTabList);
+    const std::map<QString, TPage*> built = {
+        {QStringLiteral("tabMain"), MainPage},
+        {QStringLiteral("tabMainSettings"), SettingsPage},
+        {QStringLiteral("tabConnection"), ConnectionPage},
+        {QStringLiteral("tabDeviceInformation"), DeviceInfoPage},
+        {QStringLiteral("tabDivSel"), DivSelPage},
+        {QStringLiteral("tabANDROID"), SystemPage},
+        {QStringLiteral("tabDebugwin"), DebugWinPage},
+        {QStringLiteral("tabSetR0"), SetR0Page}};
+    for (const TPageInfo& info : kPages) {
+        const QString name = QString::fromLatin1(info.name);
+        const auto found = built.find(name);
+        TPage* page = found != built.end()
+                          ? found->second
+                          : new TPage(name, QString::fromUtf8(info.title), FTabList);
+        FTabList->addWidget(page);
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(info.action));
+        connect(action, &QAction::triggered, this,
+                [this, page] { FTabList->setCurrentWidget(page); });
+        FChangeActions[name] = action;
+    }
+    for (const TPageInfo& info : kPages)
+        if (*info.backTo)
+            static_cast<TPage*>(FTabList->findChild<QWidget*>(QString::fromLatin1(info.name)))
+                ->SetBackAction(ChangeAction(QString::fromLatin1(info.backTo)));
+    FTabList->setCurrentWidget(MainPage);
+    connect(FTabList, &QStackedWidget::currentChanged, this, [this] { tabListChange(); });
+    connect(MainPage->ui.btnSettings, &QPushButton::clicked, this, [this] { btnSettingsClick(); });
+    connect(MainPage->ui.btnExit, &QPushButton::clicked, this, [this] { close(); });
+    SettingsPage->OnEntry(QStringLiteral("lbiConnection"),
+                          [this] { ChangeAction(QStringLiteral("tabConnection"))->trigger(); });
+    SettingsPage->OnEntry(QStringLiteral("lbiDevice"), [this] {
+        ChangeAction(QStringLiteral("tabDeviceInformation"))->trigger();
+    });
+    SettingsPage->OnEntry(QStringLiteral("lbiTransmission"),
+                          [this] { ChangeAction(QStringLiteral("tabTransmission"))->trigger(); });
+    SettingsPage->OnEntry(QStringLiteral("libPositionMonitor"), [this] {
+        ChangeAction(QStringLiteral("tabPositionMonitor"))->trigger();
+    });
+    SettingsPage->OnEntry(QStringLiteral("lbiAndroidSettings"),
+                          [this] { ChangeAction(QStringLiteral("tabANDROID"))->trigger(); });
+    SettingsPage->OnEntry(QStringLiteral("lbiRawValueTabWin"),
+                          [this] { ChangeAction(QStringLiteral("tabRawValues"))->trigger(); });
+    SettingsPage->OnEntry(QStringLiteral("lbiDebugWin"),
+                          [this] { ChangeAction(QStringLiteral("tabDebugwin"))->trigger(); });
+    SettingsPage->OnEntry(QStringLiteral("ListBoxItem21"),
+                          [this] { ChangeAction(QStringLiteral("tabInfo"))->trigger(); });
+}
+
+QAction* TmDROMainForm::ChangeAction(const QString& page) const {
+    const auto found = FChangeActions.find(page);
+    return found == FChangeActions.end() ? nullptr : found->second;
+}
+
+char TmDROMainForm::DecimalSeparator() const {
+    const QString point = QLocale::system().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 0x80
+               ? static_cast<char>(point.at(0).unicode())
+               : '.';
+}
+
+void TmDROMainForm::ReportSettingsError(const std::exception& e) {
+    FMessages.Show(QString::fromStdString(e.what()));
+}
+
+int TmDROMainForm::LoadSettings() {
+    const TAppSettings s =
+        LoadAppSettings(AppSettingsPath(FOptions.documentsFolder), DecimalSeparator());
+    DisableSleepMode = s.DisableSleepMode;
+    mFSHorDRO1 = s.FSHorDRO1;
+    mFSVerDRO1 = s.FSVerDRO1;
+    mFSHorAddInfo1 = s.FSHorAddInfo1;
+    mFSVerAddInfo1 = s.FSVerAddInfo1;
+    mFSHorDivider = s.FSHorDivider;
+    mFSVerDivider = s.FSVerDivider;
+    mPanelHeightDRO_Landscape = s.PanelHeightDRO_Landscape;
+    mPanelHeightDRO_Portrait = s.PanelHeightDRO_Portrait;
+    SetLcdLandscapeFontSize(mFSHorDRO1, mFSHorAddInfo1, mFSHorDivider, mPanelHeightDRO_Landscape);
+    return 0;
+}
+
+int TmDROMainForm::SaveSettings() {
+    TAppSettings s;
+    s.FSHorDRO1 = mFSHorDRO1;
+    s.FSVerDRO1 = mFSVerDRO1;
+    s.FSHorAddInfo1 = mFSHorAddInfo1;
+    s.FSVerAddInfo1 = mFSVerAddInfo1;
+    s.FSHorDivider = mFSHorDivider;
+    s.FSVerDivider = mFSVerDivider;
+    s.PanelHeightDRO_Landscape = mPanelHeightDRO_Landscape;
+    s.PanelHeightDRO_Portrait = mPanelHeightDRO_Portrait;
+    s.DisableSleepMode = DisableSleepMode;
+    s.WakeLockFlags = mWakeLockFlags;
+    s.WarnLevelColor = WarnLevelColor;
+    SaveAppSettings(AppSettingsPath(FOptions.documentsFolder), DecimalSeparator(), s);
+    return 0;
+}
+
+void TmDROMainForm::closeEvent(QCloseEvent* event) {
+    try {
+        SaveSettings();
+    } catch (const std::exception& e) {
+        ReportSettingsError(e); // the window still closes; the old file stays intact
+    }
+    event->accept();
+}
+
+void TmDROMainForm::DROConnected(TDROController&, int) {
+    UpdateConnectionButtons();
+}
+
+void TmDROMainForm::DRODisconnected(TDROController&, int) {
+    mTMRBuzzer->stop();
+    ShowDisconnected();
+    UpdateConnectionButtons();
+}
+
+void TmDROMainForm::UpdateConnectionButtons() {
+    const bool connected = FDROController->isConnected();
+    ConnectionPage->ui.btnConnect->setEnabled(!connected);
+    ConnectionPage->ui.btnDisconnect->setEnabled(connected);
+}
+
+void TmDROMainForm::Disconnect() {
+    FDROController->Disconnect();
+    mTMRBuzzer->stop();
+    ShowDisconnected();
+    UpdateConnectionButtons();
+}
+
+int TmDROMainForm::CheckCompatibility() {
+    return 0;
+}
+
+void TmDROMainForm::DROW0CurrentChanged(TDROController&, TDROAxis&) {
+    mAxisItem[mAxisSelIdx].W->setText(
+        QString::number(FDROController->axis(mAxisSelIdx)->mGetCurrentW0Index()));
+}

@@ -1,0 +1,156 @@
+#pragma once
+// TmDROMainForm: the panel's one window. It owns the controller link, the tone player, the
+// window state shared by all pages (rows, selected axis, colours, deviations, sizes) and the
+// page stack. The code is split by concern:
+//   DROMainForm.cpp         start-up, shut-down, application settings, connection events
+//   DROMainFormDisplay.cpp  the read-outs after each poll, the disconnected look, blinking names
+//   DROMainFormLayout.cpp   orientation, row arrangement, read-out sizes, page changes
+// Each page is its own class (ConnectionPage, SystemSettingsPage, …) holding its handlers.
+
+#include "Bluetooth.h"
+#include "DROController.h"
+#include "TonePlayerBase.h"
+#include "WidgetAdapters.h"
+
+#include <QMainWindow>
+#include <QPushButton>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class QAction;
+class QFrame;
+class QStackedWidget;
+class QTimer;
+class TConnectionPage;
+class TDebugWinPage;
+class TDeviceInfoPage;
+class TDivSelPage;
+class TMainPage;
+class TPage;
+class TSetR0Page;
+class TSettingsForm;
+class TSettingsListPage;
+class TSystemSettingsPage;
+
+// The seven buttons of one axis row.
+struct TAxisItem {
+    QPushButton* Name = nullptr;
+    QPushButton* Value = nullptr;
+    QPushButton* Buzzer = nullptr;
+    QPushButton* UnitVal = nullptr;
+    QPushButton* W = nullptr;
+    QPushButton* Divider = nullptr;
+    QPushButton* ShiftEnable = nullptr;
+};
+
+class TmDROMainForm : public QMainWindow {
+public:
+    struct TOptions {
+        std::string documentsFolder;      // both settings files live here
+        bool simulated = false;           // the controller is the built-in simulation
+        TMessageBoxes::TShow showMessage; // replaces the modal message box (tests)
+    };
+
+    // Runs the whole start-up (FormCreate).
+    TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWidget* parent = nullptr);
+    // Frees the tone player, then the controller link (which saves DROconfig.ini and switches
+    // the buzzer of axis 0 off).
+    ~TmDROMainForm() override;
+
+    // --- application settings and connection ------------------------------------------------
+    int LoadSettings();
+    int SaveSettings();
+    void DROConnected(TDROController& Sender, int ConnectionCode);
+    void DRODisconnected(TDROController& Sender, int ConnectionCode);
+    void UpdateConnectionButtons();
+    void Disconnect();
+    // Firmware against application version; comes with the device-information page.
+    int CheckCompatibility();
+    void DROW0CurrentChanged(TDROController& Sender, TDROAxis& Axis);
+
+    // --- display ----------------------------------------------------------------------------
+    void DROChanged(TDROController& Sender, int ConnectionState);
+    void ShowDisconnected();
+    void TMRDROLabelChangeTimer();
+
+    // --- layout -----------------------------------------------------------------------------
+    void FormResize();
+    bool LandScape() const { return FLandScape; }
+    void SetLandScape(bool Value);
+    static void HidePanel(QFrame* APanel);
+    static void ShowPanel(QFrame* APanel);
+    void SetLcdLandscapeFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
+                                 double PanelHeight);
+    void SetLcdPortraitFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
+                                double PanelHeight);
+    void btnSettingsClick();
+    void tabListChange();
+    // The change-page action of a page, by the page's object name ("tabMain", …).
+    QAction* ChangeAction(const QString& page) const;
+
+    TDROController& DROController() { return *FDROController; }
+    TTonePlayer& TonePlayer() { return *FTonePlayer; }
+    TMessageBoxes& Messages() { return FMessages; }
+    QStackedWidget* tabList() const { return FTabList; }
+
+    // --- window state shared by the pages ---------------------------------------------------
+    bool FFirstShow = false;
+    std::uint32_t StartZeroBtnPressed = 0;
+    std::uint32_t StartExitBtnPressed = 0;
+    std::uint8_t ZeroTriggerState = 0;
+    std::uint8_t ExitBtnTriggerState = 0;
+    double mFSHorDRO1 = 0, mFSVerDRO1 = 0;
+    double mFSHorAddInfo1 = 0, mFSVerAddInfo1 = 0;
+    double mFSHorDivider = 0, mFSVerDivider = 0;
+    double mPanelHeightDRO_Landscape = 0, mPanelHeightDRO_Portrait = 0;
+    std::array<bool, 3> mReferencingRunning{};
+    std::int32_t mWakeLockFlags = 0;
+    bool DisableSleepMode = false;
+    std::array<std::uint32_t, 3> WarnLevelColor{};
+    std::array<TAxisItem, 3> mAxisItem{};
+    std::array<QFrame*, 3> mAxisPanel{};
+    std::array<QFrame*, 3> mAxisSecondLine{};
+    std::uint8_t mAxisSelIdx = 0;
+    std::array<double, 3> CurrentDeviation{};
+    std::uint8_t mSelBuzzerAxisIdx = 0;
+
+    QTimer* mTMRBuzzer = nullptr;        // the position monitor's timer
+    QTimer* TMRDROLabelChange = nullptr; // blinks the names during a reference run
+
+    // pages
+    TMainPage* MainPage = nullptr;
+    TSettingsListPage* SettingsPage = nullptr;
+    TConnectionPage* ConnectionPage = nullptr;
+    TDeviceInfoPage* DeviceInfoPage = nullptr;
+    TDivSelPage* DivSelPage = nullptr;
+    TSystemSettingsPage* SystemPage = nullptr;
+    TDebugWinPage* DebugWinPage = nullptr;
+    TSetR0Page* SetR0Page = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override; // FormClose
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildPages();
+    void AddPage(TPage* page, const QString& backTo);
+    char DecimalSeparator() const;
+    void ReportSettingsError(const std::exception& e);
+
+    TOptions FOptions;
+    bool FLandScape = false;
+    bool FBlinkPhase = false;
+    TMessageBoxes FMessages;
+    QStackedWidget* FTabList = nullptr;
+    std::map<QString, QAction*> FChangeActions;
+    TSettingsForm* FSettingsForm = nullptr;
+    // the panes behind the controller link's interfaces
+    std::unique_ptr<TPlainTextPane> FDeviceInfoPane, FDebugPane, FComDebugPane, FStatusPane;
+    // destroyed in reverse order: the tone player before the controller link
+    std::unique_ptr<TDROController> FDROController;
+    std::unique_ptr<TTonePlayer> FTonePlayer;
+};

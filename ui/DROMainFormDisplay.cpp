@@ -1,0 +1,99 @@
+// The read-outs: the pass after each poll, the disconnected look, and the blinking names while
+// a reference run is reported.
+
+#include "DROMainForm.h"
+
+#include "ConnectionPage.h"
+#include "FormPages.h"
+#include "NumberPicture.h"
+#include "PositionEvaluation.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QStackedWidget>
+
+namespace {
+std::string LocaleDecimalPoint() {
+    return QLocale::system().decimalPoint().toStdString();
+}
+} // namespace
+
+void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
+    if (ConnectionState != DRO_SUCCESS) {
+        ShowDisconnected();
+        return;
+    }
+    const std::string point = LocaleDecimalPoint();
+    try {
+        for (int i = 0; i < 3; ++i) {
+            TDROAxis& axis = *FDROController->axis(i);
+            const TPositionEvaluation r = EvaluateAxisPosition(axis);
+            CurrentDeviation[static_cast<std::size_t>(i)] = r.Deviation;
+            const TTransmission& t = axis.mGetTransmission();
+            const std::string StrPhi = FormatNumberPicture(t.LCDValueFormat, r.PhiCurrent, point);
+            const std::string StrDiv =
+                FormatNumberPicture(t.LCDDividerFormat, r.DividerPosition, point);
+            TAxisItem& item = mAxisItem[static_cast<std::size_t>(i)];
+            if (axis.Params().ViewMode == vmDEGREE) {
+                item.Value->setText(QString::fromStdString(StrPhi));
+                item.UnitVal->setText(QString::fromStdString(t.UnitTextShort));
+            } else {
+                item.Value->setText(QString::fromStdString(StrDiv));
+                item.UnitVal->setText(QStringLiteral("pos"));
+            }
+            mAxisItem[mAxisSelIdx].W->setText(
+                QString::number(FDROController->axis(mAxisSelIdx)->mGetCurrentW0Index()));
+            item.Divider->setText(QString::number(axis.mGetCurrentDivider()));
+            switch (axis.mGetFlags() & flPOS_CLASS_MASK) {
+            case flPOS_OK:
+                SetTextColor(item.Value, WarnLevelColor[0]);
+                break;
+            case flPOS_FINE:
+                SetTextColor(item.Value, WarnLevelColor[1]);
+                break;
+            default:
+                SetTextColor(item.Value, WarnLevelColor[2]);
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        const QString text = QStringLiteral("Controller info: ") + QString::fromStdString(e.what());
+        // A box is modal and the poll goes on beneath it: while one is open, the next ones
+        // go to the debug pane instead of stacking up.
+        if (FMessages.IsOpen())
+            FDebugPane->AppendLine(text.toStdString());
+        else
+            FMessages.Show(text);
+    }
+    // the raw values page refreshes here once it exists
+}
+
+void TmDROMainForm::ShowDisconnected() {
+    for (TAxisItem& item : mAxisItem) {
+        SetTextColor(item.Value, cColorGrey);
+        item.Value->setText(QStringLiteral("XXX.XX"));
+        SetTextColor(item.Divider, cColorGrey);
+    }
+    ConnectionPage->ui.btnConnect->setText(QStringLiteral("Connect"));
+}
+
+void TmDROMainForm::TMRDROLabelChangeTimer() {
+    FBlinkPhase = !FBlinkPhase;
+    for (int i = 0; i < 3; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const bool selected = i == mAxisSelIdx;
+        if (FDROController->axis(i)->mGetFlags() & flREFERENCING_RUNNING) {
+            SetTextColor(mAxisItem[index].Name, FBlinkPhase ? cColorGreen : cColorMagenta);
+            if (selected)
+                SetR0Page->btnStartR0x->setProperty("imageIndex", FBlinkPhase ? 17 : 18);
+        } else {
+            SetTextColor(mAxisItem[index].Name, cColorWhite);
+            if (mReferencingRunning[index]) {
+                mReferencingRunning[index] = false;
+                ChangeAction(QStringLiteral("tabMain"))->trigger();
+            }
+            if (selected)
+                SetR0Page->btnStartR0x->setProperty("imageIndex", 17);
+        }
+    }
+}

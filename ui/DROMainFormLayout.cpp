@@ -1,0 +1,124 @@
+// Orientation and arrangement of the axis rows, read-out sizes, page changes.
+
+#include "DROMainForm.h"
+
+#include "FormPages.h"
+#include "MainPage.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QStackedWidget>
+
+namespace {
+
+void SetFontSize(QWidget* widget, double size) {
+    QFont font = widget->font();
+    font.setPixelSize(std::max(1, static_cast<int>(size)));
+    widget->setFont(font);
+}
+
+void SetPanelHeight(QFrame* panel, double height) {
+    panel->setFixedHeight(std::max(0, static_cast<int>(height)));
+}
+
+// Puts the four movable buttons of a row either into the row panel, in their designed places
+// (name, buzzer, value, unit, shift, W, divider), or onto the second line (buzzer at the left;
+// shift, W and divider at the right).
+void ArrangeRow(const TAxisItem& item, QFrame* rowPanel, QFrame* secondLine, bool inRow) {
+    auto* row = static_cast<QBoxLayout*>(rowPanel->layout());
+    auto* line = static_cast<QBoxLayout*>(secondLine->layout());
+    for (QPushButton* b : {item.Buzzer, item.ShiftEnable, item.W, item.Divider}) {
+        row->removeWidget(b);
+        line->removeWidget(b);
+    }
+    while (QLayoutItem* spacer = line->takeAt(0))
+        delete spacer;
+    if (inRow) {
+        row->insertWidget(1, item.Buzzer);
+        row->insertWidget(4, item.ShiftEnable);
+        row->insertWidget(5, item.W);
+        row->insertWidget(6, item.Divider);
+        for (QPushButton* b : {item.Buzzer, item.ShiftEnable, item.W, item.Divider})
+            b->setParent(rowPanel), b->show();
+    } else {
+        line->addWidget(item.Buzzer);
+        line->addStretch(1);
+        line->addWidget(item.ShiftEnable);
+        line->addWidget(item.W);
+        line->addWidget(item.Divider);
+        for (QPushButton* b : {item.Buzzer, item.ShiftEnable, item.W, item.Divider})
+            b->setParent(secondLine), b->show();
+    }
+}
+
+} // namespace
+
+void TmDROMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TmDROMainForm::FormResize() {
+    const bool portrait = height() >= width();
+    SetLandScape(FFirstShow ? portrait : !portrait);
+    FFirstShow = false;
+}
+
+void TmDROMainForm::SetLandScape(bool Value) {
+    if (Value == FLandScape)
+        return;
+    FLandScape = Value;
+    for (std::size_t i = 0; i < 3; ++i) {
+        ArrangeRow(mAxisItem[i], mAxisPanel[i], mAxisSecondLine[i], Value);
+        SetFontSize(mAxisItem[i].Value, Value ? mFSHorDRO1 : mFSVerDRO1);
+        SetPanelHeight(mAxisPanel[i], Value ? mPanelHeightDRO_Landscape : mPanelHeightDRO_Portrait);
+    }
+    for (QFrame* line : mAxisSecondLine)
+        Value ? HidePanel(line) : ShowPanel(line);
+}
+
+void TmDROMainForm::HidePanel(QFrame* APanel) {
+    APanel->setProperty("tag", static_cast<double>(APanel->maximumHeight()));
+    SetPanelHeight(APanel, 0);
+}
+
+void TmDROMainForm::ShowPanel(QFrame* APanel) {
+    SetPanelHeight(APanel, APanel->property("tag").toDouble());
+}
+
+void TmDROMainForm::SetLcdLandscapeFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
+                                            double PanelHeight) {
+    mFSHorDRO1 = DRO1Size;
+    for (const TAxisItem& item : mAxisItem)
+        SetFontSize(item.Value, DRO1Size);
+    for (const TAxisItem& item : mAxisItem)
+        SetFontSize(item.Name, DRO1Size);
+    mFSHorAddInfo1 = AddInfoSize;
+    mFSHorDivider = DividerSize;
+    mPanelHeightDRO_Landscape = PanelHeight;
+    for (QFrame* panel : mAxisPanel)
+        SetPanelHeight(panel, PanelHeight);
+}
+
+void TmDROMainForm::SetLcdPortraitFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
+                                           double PanelHeight) {
+    mFSVerDRO1 = DRO1Size;
+    for (QFrame* panel : mAxisPanel)
+        SetPanelHeight(panel, PanelHeight);
+    for (const TAxisItem& item : mAxisItem)
+        SetFontSize(item.Value, DRO1Size);
+    mPanelHeightDRO_Portrait = PanelHeight;
+    mFSVerAddInfo1 = AddInfoSize;
+    mFSVerDivider = DividerSize;
+}
+
+void TmDROMainForm::btnSettingsClick() {
+    ChangeAction(QStringLiteral("tabMainSettings"))->trigger();
+}
+
+void TmDROMainForm::tabListChange() {
+    if (FTabList->currentWidget() == DivSelPage)
+        DivSelPage->lbDivider->setCurrentRow(
+            FDROController->axis(mAxisSelIdx)->mGetCurrentDividerIndex());
+}

@@ -1,0 +1,22 @@
+#include "FormPages.h"
+
+#include <QVBoxLayout>
+
+TDivSelPage::TDivSelPage(QWidget* parent)
+    : TPage(QStringLiteral("tabDivSel"), QStringLiteral("Divider settings"), parent),
+      lbDivider(new QListWidget(Content())) {
+    lbDivider->setObjectName(QStringLiteral("lbDivider"));
+    for (int i = 0; i < 10; ++i)
+        lbDivider->addItem(QString::number(i));
+    (new QVBoxLayout(Content()))->addWidget(lbDivider);
+}
+
+TSetR0Page::TSetR0Page(QWidget* parent)
+    : TPage(QStringLiteral("tabSetR0"), QStringLiteral("Reference Point"), parent),
+      btnStartR0x(new QPushButton(QStringLiteral("Set R0 by IO trigger"), Content())) {
+    btnStartR0x->setObjectName(QStringLiteral("btnStartR0x"));
+    btnStartR0x->setProperty("imageIndex", 17);
+    auto* layout = new QVBoxLayout(Content());
+    layout->addWidget(btnStartR0x);
+    layout->addStretch();
+}

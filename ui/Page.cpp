@@ -1,0 +1,34 @@
+#include "Page.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TPage::TPage(const QString& objectName, const QString& title, QWidget* parent)
+    : QWidget(parent), FContent(new QWidget(this)) {
+    setObjectName(objectName);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!title.isEmpty()) {
+        auto* bar = new QWidget(this);
+        bar->setObjectName(objectName + QStringLiteral("ToolBar"));
+        bar->setFixedHeight(48);
+        auto* barLayout = new QHBoxLayout(bar);
+        FBack = new QPushButton(QStringLiteral("Back"), bar);
+        FBack->setObjectName(QStringLiteral("btnBack_") + objectName);
+        auto* caption = new QLabel(title, bar);
+        caption->setObjectName(QStringLiteral("lblTitle_") + objectName);
+        caption->setAlignment(Qt::AlignCenter);
+        barLayout->addWidget(FBack);
+        barLayout->addWidget(caption, 1);
+        layout->addWidget(bar);
+    }
+    layout->addWidget(FContent, 1);
+}
+
+void TPage::SetBackAction(QAction* action) {
+    if (FBack)
+        QObject::connect(FBack, &QPushButton::clicked, action, &QAction::trigger);
+}

@@ -1,0 +1,53 @@
+#include "SystemSettingsPage.h"
+
+#include "DROMainForm.h"
+
+TSystemSettingsPage::TSystemSettingsPage(TmDROMainForm& form, QWidget* parent)
+    : TPage(QStringLiteral("tabANDROID"), QStringLiteral("System settings"), parent), FForm(form) {
+    ui.setupUi(Content());
+    ui.cbWakeLock->addItems({QStringLiteral("CPU ON/screen OFF/ Keyb OFF"),
+                             QStringLiteral("CPU ON/screen DIM/Keyb OFF"),
+                             QStringLiteral("CPU ON/screen BRIGHT/Keyb OFF"),
+                             QStringLiteral("CPU ON/screen BRIGHT/Keyb BRIGHT")});
+    const auto bind = [this](QSpinBox* box, void (TSystemSettingsPage::*handler)()) {
+        connect(box, &QSpinBox::valueChanged, this, [this, handler] { (this->*handler)(); });
+    };
+    bind(ui.sbFSHorDRO1, &TSystemSettingsPage::sbFSHorDRO1Change);
+    bind(ui.sbLcdPanelHeightLS, &TSystemSettingsPage::sbFSHorDRO1Change);
+    bind(ui.sbFSHorAddInfo1, &TSystemSettingsPage::sbFSHorAddInfo1Change);
+    bind(ui.sbFSHorDivider, &TSystemSettingsPage::sbFSHorDividerChange);
+    bind(ui.sbFSVerDRO1, &TSystemSettingsPage::sbFSVerDRO1Change);
+    bind(ui.sbLcdPanelHeightPO, &TSystemSettingsPage::sbFSVerDRO1Change);
+    bind(ui.sbFSVerAddInfo1, &TSystemSettingsPage::sbFSVerAddInfo1Change);
+    bind(ui.sbFSVerDivider, &TSystemSettingsPage::sbFSVerDividerChange);
+}
+
+void TSystemSettingsPage::sbFSHorDRO1Change() {
+    FForm.SetLcdLandscapeFontSize(ui.sbFSHorDRO1->value(), FForm.mFSHorAddInfo1,
+                                  FForm.mFSHorDivider, ui.sbLcdPanelHeightLS->value());
+}
+
+void TSystemSettingsPage::sbFSHorAddInfo1Change() {
+    FForm.SetLcdLandscapeFontSize(FForm.mFSHorDRO1, ui.sbFSHorAddInfo1->value(),
+                                  FForm.mFSHorDivider, ui.sbLcdPanelHeightLS->value());
+}
+
+void TSystemSettingsPage::sbFSHorDividerChange() {
+    FForm.SetLcdLandscapeFontSize(FForm.mFSHorDRO1, FForm.mFSHorAddInfo1,
+                                  ui.sbFSHorDivider->value(), ui.sbLcdPanelHeightLS->value());
+}
+
+void TSystemSettingsPage::sbFSVerDRO1Change() {
+    FForm.SetLcdPortraitFontSize(ui.sbFSVerDRO1->value(), FForm.mFSVerAddInfo1, FForm.mFSVerDivider,
+                                 ui.sbLcdPanelHeightPO->value());
+}
+
+void TSystemSettingsPage::sbFSVerAddInfo1Change() {
+    FForm.SetLcdPortraitFontSize(FForm.mFSVerDRO1, ui.sbFSVerAddInfo1->value(), FForm.mFSVerDivider,
+                                 ui.sbLcdPanelHeightPO->value());
+}
+
+void TSystemSettingsPage::sbFSVerDividerChange() {
+    FForm.SetLcdPortraitFontSize(FForm.mFSVerDRO1, FForm.mFSVerAddInfo1, ui.sbFSVerDivider->value(),
+                                 ui.sbLcdPanelHeightPO->value());
+}

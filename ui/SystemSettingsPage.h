@@ -1,0 +1,27 @@
+#pragma once
+// The system settings page: read-out sizes and row heights per orientation, sleep and wake lock,
+// reset of the axis parameters.
+
+#include "Page.h"
+#include "ui_SystemSettingsPage.h"
+
+class TmDROMainForm;
+
+class TSystemSettingsPage : public TPage {
+public:
+    TSystemSettingsPage(TmDROMainForm& form, QWidget* parent = nullptr);
+
+    // Each applies the sizes of its orientation: one value from its spin box, the panel height
+    // from the orientation's height spin box, the rest from the stored fields.
+    void sbFSHorDRO1Change();
+    void sbFSHorAddInfo1Change();
+    void sbFSHorDividerChange();
+    void sbFSVerDRO1Change();
+    void sbFSVerAddInfo1Change();
+    void sbFSVerDividerChange();
+
+    Ui::SystemSettingsPage ui;
+
+private:
+    TmDROMainForm& FForm;
+};

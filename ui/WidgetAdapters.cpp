@@ -1,0 +1,61 @@
+#include "WidgetAdapters.h"
+
+#include <QMessageBox>
+#include <QTextBlock>
+#include <QTextCursor>
+
+int TPlainTextPane::LineCount() const {
+    return FEdit->document()->isEmpty() ? 0 : FEdit->document()->blockCount();
+}
+
+void TPlainTextPane::AppendLine(const std::string& line) {
+    FEdit->appendPlainText(QString::fromStdString(line));
+}
+
+void TPlainTextPane::DeleteLine(int index) {
+    const QTextBlock block = FEdit->document()->findBlockByNumber(index);
+    if (!block.isValid())
+        return;
+    // The line and one separator: the one after it, or before it for the last line.
+    QTextCursor cursor(FEdit->document());
+    const int end = block.position() + block.length() - 1; // before the block's separator
+    if (block.next().isValid()) {
+        cursor.setPosition(block.position());
+        cursor.setPosition(end + 1, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(block.previous().isValid() ? block.position() - 1 : block.position());
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+}
+
+TMessageBoxes::TMessageBoxes(QWidget* parent)
+    : FShow([parent](const QString& text) {
+          QMessageBox box(QMessageBox::Information, QStringLiteral("MIRVO DRO"), text,
+                          QMessageBox::Ok, parent);
+          box.exec();
+      }) {}
+
+void TMessageBoxes::Show(const QString& text) {
+    ++FOpen;
+    try {
+        FShow(text);
+    } catch (...) {
+        --FOpen;
+        throw;
+    }
+    --FOpen;
+}
+
+void SetTextColor(QWidget* widget, std::uint32_t argb) {
+    QPalette palette = widget->palette();
+    const QColor color = QColor::fromRgba(argb);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+std::uint32_t TextColor(const QWidget* widget) {
+    return widget->palette().color(QPalette::ButtonText).rgba();
+}
