@@ -1,5 +1,7 @@
 #include "MockBlueZ.h"
 
+#include "ChildProcess.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
@@ -18,46 +20,6 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-extern "C" char** environ;
-
-// Starts a program whose standard output goes to outFd (or the log file), dying with us. Only
-// async-signal-safe calls happen between fork and exec: this process has threads.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-            int outFd, const std::string& log) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    for (const std::string& e : extraEnv)
-        env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ::dup2(outFd >= 0 ? outFd : logFd, STDOUT_FILENO);
-    ::dup2(logFd, STDERR_FILENO);
-    ::execve(args[0], args.data(), env.data());
-    ::_exit(127);
-}
-
-void Stop(pid_t& pid) {
-    if (pid <= 0)
-        return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-} // namespace
 
 BoardServer::BoardServer(std::string path) : path_(std::move(path)) {
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -111,8 +73,8 @@ MockBlueZ::MockBlueZ() {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    daemon_ = Spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, {},
-                    pipeFds[1], log);
+    daemon_ = SpawnService({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"},
+                           {}, log, pipeFds[1]);
     ::close(pipeFds[1]);
     char buffer[512] = {};
     std::size_t used = 0;
@@ -127,9 +89,9 @@ MockBlueZ::MockBlueZ() {
     if (address_.empty())
         throw std::runtime_error("dbus-daemon gave no address; see " + log);
 
-    mock_ = Spawn(
+    mock_ = SpawnService(
         {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", DRO_BLUEZ_MOCK_TEMPLATE},
-        {"DBUS_SYSTEM_BUS_ADDRESS=" + address_}, -1, log);
+        {"DBUS_SYSTEM_BUS_ADDRESS=" + address_}, log);
 
     bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
         QString::fromStdString(address_), QStringLiteral("panel-under-test")));
@@ -149,13 +111,13 @@ MockBlueZ::MockBlueZ() {
 MockBlueZ::~MockBlueZ() {
     bus_.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("panel-under-test"));
-    Stop(mock_);
-    Stop(daemon_);
+    StopService(mock_, SIGTERM);
+    StopService(daemon_, SIGTERM);
     boards_.reset();
 }
 
 void MockBlueZ::StopBlueZ() {
-    Stop(mock_);
+    StopService(mock_, SIGTERM);
 }
 
 QDBusMessage MockBlueZ::Mock(const QString& method, const QVariantList& arguments,

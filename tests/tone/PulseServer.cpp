@@ -1,45 +1,16 @@
 #include "PulseServer.h"
 
+#include "ChildProcess.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern "C" char** environ;
-
-pid_t SpawnService(const std::vector<std::string>& argv, const std::string& log,
-                   const std::string& stdoutFile) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    const int outFd =
-        stdoutFile.empty() ? logFd : ::open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(outFd, STDOUT_FILENO);
-    ::dup2(logFd, STDERR_FILENO);
-    ::execve(args[0], args.data(), environ);
-    ::_exit(127);
-}
-
-void StopService(pid_t& pid, int signal) {
-    if (pid <= 0)
-        return;
-    ::kill(pid, signal);
-    ::waitpid(pid, nullptr, 0);
-    pid = -1;
-}
 
 PulseServer::PulseServer() {
     const std::string dir = folder_.path();
@@ -51,7 +22,7 @@ PulseServer::PulseServer() {
         {"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
          "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1", "-L",
          "module-null-sink sink_name=ci format=s16le rate=44100 channels=1 norewinds=1"},
-        dir + "/pulseaudio.log");
+        {}, dir + "/pulseaudio.log");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     struct stat info {};
     while (::stat(socket.c_str(), &info) != 0) {
@@ -67,9 +38,11 @@ PulseServer::~PulseServer() {
 }
 
 MonitorRecording::MonitorRecording() : file_(folder_.file("monitor.raw")) {
+    const int out = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     pid_ = SpawnService({"/usr/bin/parec", "-d", "ci.monitor", "--format=s16le", "--rate=44100",
                          "--channels=1", "--latency-msec=10", "--raw"},
-                        folder_.file("parec.log"), file_);
+                        {}, folder_.file("parec.log"), out);
+    ::close(out);
     // the recording must be running before anything plays
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }

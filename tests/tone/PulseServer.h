@@ -35,7 +35,3 @@ private:
     std::string file_;
     pid_t pid_ = -1;
 };
-
-pid_t SpawnService(const std::vector<std::string>& argv, const std::string& log,
-                   const std::string& stdoutFile = "");
-void StopService(pid_t& pid, int signal);
