@@ -18,12 +18,15 @@ std::uint32_t TickCountMs() {
 bool GatherBytes(TBluetoothSocket& Socket, std::int32_t TimeoutMs, TBytes& Buffer,
                  const std::function<std::size_t(TBytes&)>& Missing) {
     const std::uint32_t startTick = TickCountMs();
-    for (std::size_t missing = Missing(Buffer); missing > 0; missing = Missing(Buffer)) {
+    while (Missing(Buffer) > 0) {
         const std::uint32_t elapsed = TickCountMs() - startTick;
         if (TimeoutMs < 0 || elapsed > static_cast<std::uint32_t>(TimeoutMs))
             return false;
-        const TBytes chunk =
-            Socket.ReceiveData(static_cast<int>(std::min<std::size_t>(missing, 50)));
+        // Each pass waits for the first byte up to 50 ms, less near the deadline. (Waiting only
+        // as many milliseconds as bytes are missing would end passes before a slow link's next
+        // byte arrives, and the 10 ms sleep after such an empty pass would delay the reply.)
+        const int wait = std::clamp(TimeoutMs - static_cast<std::int32_t>(elapsed), 1, 50);
+        const TBytes chunk = Socket.ReceiveData(wait);
         if (chunk.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         else

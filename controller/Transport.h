@@ -18,9 +18,9 @@ extern bool ConnectionPending;
 std::uint32_t TickCountMs();
 
 // Receives into Buffer until Missing(Buffer) returns 0 (true) or TimeoutMs has passed (false).
-// Missing tells how many bytes are still wanted and may trim the buffer. Each receive waits up
-// to that many milliseconds, at most 50, and returns as soon as bytes come, so data that
-// arrives in pieces is complete as soon as its last byte is there; only a wait that brought
+// Missing tells how many bytes are still wanted (0: done) and may trim the buffer. Each
+// receive waits up to 50 ms (less near the deadline) and returns as soon as bytes come, so data
+// that arrives in pieces is complete as soon as its last byte is there; only a wait that brought
 // nothing is followed by a 10 ms sleep. The deadline is tested before each pass. An error of
 // the socket passes to the caller.
 bool GatherBytes(TBluetoothSocket& Socket, std::int32_t TimeoutMs, TBytes& Buffer,

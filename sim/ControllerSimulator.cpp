@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -118,6 +119,9 @@ double ControllerSimulator::Now() const {
 }
 
 void ControllerSimulator::Serve() {
+    // Pacing sleeps are a fraction of a millisecond at 115200 baud; the default 50 us timer
+    // slack would add up to a measurable delay.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     RequestReader reader;
     std::uint8_t buffer[512];
     bool open = true;
