@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -52,6 +53,35 @@ BENCHMARK(BM_StopTone)
     ->UseManualTime()
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU share of one core while a tone plays (30 ms pulse, 70 ms pause); the calling thread sleeps,
+// so the figure is the worker's (and ALSA's client side).
+void BM_WorkerCpuShare(benchmark::State& state) {
+    if (!gServer)
+        gServer = std::make_unique<PulseServer>();
+    for (auto _ : state) {
+        TTonePlayerAlsa player;
+        player.SetPulseDuration(30);
+        player.SetWaitDuration(70);
+        player.StartTone();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const double cpu = ProcessCpuSeconds();
+        const auto begin = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        state.counters["cpu_share"] = (ProcessCpuSeconds() - cpu) / wall;
+        player.StopTone();
+    }
+}
+BENCHMARK(BM_WorkerCpuShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -130,6 +130,15 @@ bool TTonePlayerAlsa::Wait() {
     }
 }
 
+bool TTonePlayerAlsa::Sleep(long milliseconds) {
+    pollfd wake{FWakeFd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&wake, 1, static_cast<int>(milliseconds));
+    } while (ready < 0 && errno == EINTR);
+    return ready == 0; // woken: StopTone
+}
+
 bool TTonePlayerAlsa::WriteCycle(const std::vector<std::int16_t>& cycle) {
     std::size_t done = 0;
     while (done < cycle.size()) {
@@ -168,11 +177,13 @@ void TTonePlayerAlsa::ThreadExecute() {
                 if (!FRunning)
                     return;
             }
-            // The current buffer is played once no more than the other one is queued.
+            // The current buffer is played once no more than the other one is queued. The
+            // device would report room long before that, so the worker sleeps for the frames
+            // still to be played instead of waiting on it.
             const long other = static_cast<long>(FBufferData[1 - FCurrentBuffer].size());
             long queued;
             while ((queued = QueuedFrames()) > other)
-                if (!Wait())
+                if (!Sleep((queued - other) * 1000 / SampleRate + 1))
                     return;
             if (queued < 0 || !refill(FCurrentBuffer))
                 return;

@@ -31,6 +31,8 @@ private:
     void ThreadExecute();
     // Waits for room or playback progress; false on an error or when stopping.
     bool Wait();
+    // Sleeps unless StopTone wakes it first; false when stopping.
+    bool Sleep(long milliseconds);
     bool WriteCycle(const std::vector<std::int16_t>& cycle);
     // Frames written but not yet played; negative on an error.
     long QueuedFrames();

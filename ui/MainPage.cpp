@@ -18,10 +18,8 @@ TMainPage::TMainPage(QWidget* parent) : TPage(QStringLiteral("tabMain"), QString
                                   ui.btnAxisBuzzer0, ui.btnAxisBuzzer1, ui.btnAxisBuzzer2,
                                   ui.btnAxisW0,      ui.btnAxisW1,      ui.btnAxisW2,
                                   ui.btnAxisDiv0,    ui.btnAxisDiv1,    ui.btnAxisDiv2};
-    for (QPushButton* value : values) {
+    for (QPushButton* value : values)
         value->setFont(LcdFont(72));
-        value->setStyleSheet(QStringLiteral("text-align: right; padding-right: 8px;"));
-    }
     for (QPushButton* button : small)
         button->setFont(LcdFont(50));
     for (QPushButton* button :

@@ -48,6 +48,8 @@ void TMessageBoxes::Show(const QString& text) {
 }
 
 void SetTextColor(QWidget* widget, std::uint32_t argb) {
+    if (TextColor(widget) == argb)
+        return; // a new palette repaints and re-resolves the widget: only when it changes
     QPalette palette = widget->palette();
     const QColor color = QColor::fromRgba(argb);
     palette.setColor(QPalette::ButtonText, color);

@@ -1,0 +1,241 @@
+// The window's costs against a bare Qt window that repaints three 72-pixel labels at 10 Hz:
+//   window_bench cpu SECONDS      P4: CPU share of one core, alternating bare and panel
+//   window_bench pass             P5: one display pass (DROChanged to the end of the repaint)
+//   window_bench memory KIND MIN  P6: resident memory (KIND panel or bare), sampled each minute
+//   window_bench first KIND       P7: exits once the first live value (panel) or the first
+//                                 paint (bare) is on screen; the caller times the process
+// Offscreen, with the demo's simulated controller at zero latency.
+
+#include "../tests/axis/TempFolder.h"
+#include "DROMainForm.h"
+#include "SimBluetooth.h"
+#include "SimDemo.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+class BareWindow : public QWidget {
+public:
+    BareWindow() {
+        auto* layout = new QVBoxLayout(this);
+        QFont font(QStringLiteral("DSEG7 Classic"));
+        font.setPixelSize(72);
+        for (QLabel*& label : labels) {
+            label = new QLabel(QStringLiteral("000.00"), this);
+            label->setFont(font);
+            label->setAlignment(Qt::AlignRight);
+            layout->addWidget(label);
+        }
+        connect(&timer, &QTimer::timeout, this, [this] { Tick(); });
+        timer.start(100);
+        resize(1024, 600);
+    }
+    void Tick() {
+        ++count;
+        for (int i = 0; i < 3; ++i)
+            labels[i]->setText(QString::number((count * (i + 7)) % 36000 / 100.0, 'f', 2));
+    }
+    std::function<void()> onFirstPaint;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QWidget::paintEvent(e);
+        if (onFirstPaint)
+            std::exchange(onFirstPaint, nullptr)();
+    }
+
+private:
+    QLabel* labels[3];
+    QTimer timer;
+    int count = 0;
+};
+
+// The panel as the program runs it with --demo.
+struct Panel {
+    explicit Panel(int timerInterval = -1) {
+        if (timerInterval >= 0)
+            WriteWholeFile(ControllerSettingsPath(folder.path()),
+                           "[Settings]\nTimerInterval=" + std::to_string(timerInterval) +
+                               "\n[DROAxis_0Settings]\nCurrentDividerIndex=8\n");
+        manager.SetControllerSetup([](sim::ControllerSimulator& board) {
+            board.SetBaud(0);
+            sim::ConfigureDemo(board);
+        });
+        TmDROMainForm::TOptions options;
+        options.documentsFolder = folder.path();
+        options.simulated = true;
+        options.showMessage = [](const QString& text) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        };
+        form = std::make_unique<TmDROMainForm>(manager, options);
+        form->resize(1024, 600);
+        form->mTMRBuzzer->start(); // the monitor's tick runs as while a buzzer is on
+    }
+    TempFolder folder;
+    sim::SimBluetoothManager manager;
+    std::unique_ptr<TmDROMainForm> form;
+};
+
+double CpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop, idle between events, for the given time.
+void RunFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Paints what is due, as the event loop would right after the pass.
+void PaintPending() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+long StatusKiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
+int Cpu(int seconds) {
+    std::vector<double> bare, panel;
+    for (int round = 0; round < 3; ++round) {
+        {
+            BareWindow w;
+            w.show();
+            RunFor(500);
+            const double cpu = CpuSeconds();
+            RunFor(seconds * 1000);
+            bare.push_back((CpuSeconds() - cpu) / seconds);
+        }
+        {
+            Panel p;
+            p.form->show();
+            RunFor(500);
+            const double cpu = CpuSeconds();
+            RunFor(seconds * 1000);
+            panel.push_back((CpuSeconds() - cpu) / seconds);
+        }
+    }
+    std::printf("P4 cpu_share_bare %.4f\nP4 cpu_share_panel %.4f\n", Median(bare), Median(panel));
+    return 0;
+}
+
+int Pass() {
+    std::vector<double> bare, panel;
+    BareWindow w;
+    w.show();
+    Panel p;
+    p.form->show();
+    RunFor(500);
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 100; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            w.Tick();
+            PaintPending();
+            bare.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
+        }
+        for (int i = 0; i < 100; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            // new values on all three rows, as after a poll while every axis turns
+            p.manager.LastController()->WithBoard([i, round](sim::Board& b, double now) {
+                for (int axis = 0; axis < 3; ++axis)
+                    b.SetPosition(axis, 7 * (100 * round + i) + 1000 * axis, now);
+                return 0;
+            });
+            p.form->DROController().ReadControllerInfo();
+            t0 = std::chrono::steady_clock::now();
+            p.form->DROChanged(p.form->DROController(), DRO_SUCCESS);
+            PaintPending();
+            panel.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
+        }
+    }
+    std::printf("P5 pass_us_bare %.1f\nP5 pass_us_panel %.1f\n", Median(bare), Median(panel));
+    return 0;
+}
+
+int Memory(const std::string& kind, int minutes) {
+    std::unique_ptr<BareWindow> bare;
+    std::unique_ptr<Panel> panel;
+    if (kind == "bare") {
+        bare = std::make_unique<BareWindow>();
+        bare->show();
+    } else {
+        panel = std::make_unique<Panel>();
+        panel->form->show();
+    }
+    for (int minute = 1; minute <= minutes; ++minute) {
+        RunFor(60 * 1000);
+        std::printf("P6 %s_rss_kib_minute_%d %ld\n", kind.c_str(), minute, StatusKiB("VmRSS:"));
+        std::fflush(stdout);
+    }
+    std::printf("P6 %s_peak_kib %ld\n", kind.c_str(), StatusKiB("VmHWM:"));
+    return 0;
+}
+
+int First(const std::string& kind, int timerInterval) {
+    if (kind == "bare") {
+        BareWindow w;
+        w.onFirstPaint = [] { QTimer::singleShot(0, [] { QApplication::exit(0); }); };
+        w.show();
+        return QApplication::exec();
+    }
+    Panel p(timerInterval);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (p.form->mAxisItem[0].Value->text() != QStringLiteral("XXX.XX")) {
+            p.form->repaint(); // on screen
+            QApplication::exit(0);
+        }
+    });
+    watch.start(1);
+    p.form->show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "cpu")
+        return Cpu(std::atoi(args[1].c_str()));
+    if (args.size() >= 1 && args[0] == "pass")
+        return Pass();
+    if (args.size() >= 3 && args[0] == "memory")
+        return Memory(args[1], std::atoi(args[2].c_str()));
+    if (args.size() >= 2 && args[0] == "first")
+        return First(args[1], args.size() >= 3 ? std::atoi(args[2].c_str()) : -1);
+    std::fprintf(stderr, "usage: window_bench cpu SECONDS | pass | memory panel|bare MINUTES | "
+                         "first panel|bare [INTERVAL]\n");
+    return 2;
+}
