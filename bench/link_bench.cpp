@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 #include <poll.h>
@@ -78,6 +80,35 @@ void BM_PanelPoll(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// P2 as the window runs it: the controller's own poll timer at interval 0, counting the
+// change events it raises in one second of the event loop.
+void BM_PanelTimerPolls(benchmark::State& state) {
+    TempFolder folder;
+    sim::SimBluetoothManager manager;
+    manager.SetControllerSetup([](sim::ControllerSimulator& board) { board.SetBaud(0); });
+    TDROController link(manager, folder.path());
+    TDeviceInfo dc;
+    if (link.Connect("MIRVO_DRO", true, dc) != DRO_SUCCESS)
+        state.SkipWithError("no connection");
+    long polls = 0;
+    link.SetOnDROChanged([&polls](TDROController&, int) { ++polls; });
+    link.mDROTimer().setInterval(0);
+    for (auto _ : state) {
+        polls = 0;
+        link.mDROTimer().start();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        link.mDROTimer().stop();
+        state.counters["polls_per_second"] = static_cast<double>(polls);
+    }
+}
+BENCHMARK(BM_PanelTimerPolls)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
 
 // Zero latency: CPU per poll (P1) and polls per second (P2).
 BENCHMARK(BM_BarePoll)->Arg(0)->Repetitions(5)->ReportAggregatesOnly()->MinTime(0.5);

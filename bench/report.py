@@ -22,7 +22,9 @@ env = dict(os.environ, QT_QPA_PLATFORM='offscreen', HOME=tempfile.mkdtemp(),
 
 
 def google(program, flt=None):
-    args = [os.path.join(bench, program), '--benchmark_format=json']
+    # repetitions of reference and subject interleaved at random, medians quoted
+    args = [os.path.join(bench, program), '--benchmark_format=json',
+            '--benchmark_enable_random_interleaving=true']
     if flt:
         args.append('--benchmark_filter=' + flt)
     out = subprocess.run(args, env=env, capture_output=True, text=True, check=True).stdout
@@ -60,8 +62,8 @@ for baud in (9600, 115200):
     wire = 52 * 10 / baud
     row(f'P1 CPU per poll / wire time at {baud} baud', f'{panel_cpu / 1e9 / wire * 100:.3f} %', 'tiny', True)
 bare_rate = 1e9 / med('BM_BarePoll/0/min_time:0.500/repeats:5')
-panel_rate = 1e9 / med('BM_PanelPoll/0/min_time:0.500/repeats:5')
-row('P2 polls per second, panel / bare loop', f'{panel_rate:.0f} / {bare_rate:.0f} = {panel_rate / bare_rate:.2f}x',
+panel_rate = link['BM_PanelTimerPolls/iterations:1/repeats:3_median']['polls_per_second']
+row('P2 polls per second, poll timer at 0 ms / bare loop', f'{panel_rate:.0f} / {bare_rate:.0f} = {panel_rate / bare_rate:.2f}x',
     '>= 0.5x', panel_rate >= 0.5 * bare_rate)
 for baud in (9600, 115200):
     wire_ms = 52 * 10 / baud * 1000

@@ -14,6 +14,9 @@ namespace sim {
 
 using Clock = std::chrono::steady_clock;
 
+// The log keeps the latest requests only: the demo polls for hours.
+constexpr std::size_t kRequestLogLimit = 4096;
+
 ControllerSimulator::ControllerSimulator() {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
@@ -155,6 +158,8 @@ bool ControllerSimulator::Answer(const Request& request) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const double now = Now();
+        if (requests_.size() == kRequestLogLimit)
+            requests_.erase(requests_.begin(), requests_.begin() + kRequestLogLimit / 2);
         requests_.push_back({request.raw, now});
         fault = faults_.Take();
         wire = wire_;
