@@ -15,7 +15,7 @@ namespace sim {
 using Clock = std::chrono::steady_clock;
 
 // The log keeps the latest requests only: the demo polls for hours.
-constexpr std::size_t kRequestLogLimit = 4096;
+constexpr std::size_t kRequestLogLimit = 256;
 
 ControllerSimulator::ControllerSimulator() {
     int fds[2];

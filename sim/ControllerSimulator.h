@@ -55,7 +55,7 @@ public:
         return f(board_, Now());
     }
 
-    // The requests received, oldest first; the log keeps the latest few thousand.
+    // The requests received, oldest first; the log keeps the latest few hundred.
     std::vector<ReceivedRequest> Requests() const;
     void ClearRequests();
     double Now() const;
