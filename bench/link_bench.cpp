@@ -114,20 +114,12 @@ BENCHMARK(BM_PanelTimerPolls)
 BENCHMARK(BM_BarePoll)->Arg(0)->Repetitions(5)->ReportAggregatesOnly()->MinTime(0.5);
 BENCHMARK(BM_PanelPoll)->Arg(0)->Repetitions(5)->ReportAggregatesOnly()->MinTime(0.5);
 // Paced like a UART: time of one poll (P3; the wire time is subtracted by bench/run).
-BENCHMARK(BM_BarePoll)
-    ->Arg(9600)
-    ->Arg(115200)
-    ->Iterations(40)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PanelPoll)
-    ->Arg(9600)
-    ->Arg(115200)
-    ->Iterations(40)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly()
-    ->Unit(benchmark::kMillisecond);
+void PacedArguments(benchmark::internal::Benchmark* b) {
+    b->Arg(9600)->Arg(115200)->Iterations(40)->Repetitions(3)->ReportAggregatesOnly()->Unit(
+        benchmark::kMillisecond);
+}
+BENCHMARK(BM_BarePoll)->Apply(PacedArguments);
+BENCHMARK(BM_PanelPoll)->Apply(PacedArguments);
 
 } // namespace
 

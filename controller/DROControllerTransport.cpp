@@ -74,7 +74,8 @@ int TDROController::SendBuf(const std::uint8_t* OutData, std::uint16_t DataLen,
             std::copy_n(chunk.begin(), take,
                         InData.begin() + static_cast<std::ptrdiff_t>(currentIdx));
             currentIdx += take;
-            if (currentIdx >= ExpectedLength + 5 || (take < chunk.size()))
+            const bool bufferFull = take < chunk.size();
+            if (currentIdx >= ExpectedLength + 5 || bufferFull)
                 break;
         }
         ReceiveLength = static_cast<std::uint32_t>(currentIdx);
