@@ -8,19 +8,19 @@ namespace {
 
 class SimDevice : public TBluetoothDevice {
 public:
-    explicit SimDevice(DeviceSpec spec) : spec_(std::move(spec)) {}
-    std::string DeviceName() const override { return spec_.name; }
-    std::string Address() const override { return spec_.address; }
-    bool Reachable() const { return spec_.reachable; }
+    explicit SimDevice(DeviceEntry entry) : entry_(std::move(entry)) {}
+    std::string DeviceName() const override { return entry_.name; }
+    std::string Address() const override { return entry_.address; }
+    bool Reachable() const { return entry_.reachable; }
 
 private:
-    DeviceSpec spec_;
+    DeviceEntry entry_;
 };
 
-TBluetoothDeviceList MakeDevices(const std::vector<DeviceSpec>& specs) {
+TBluetoothDeviceList MakeDevices(const std::vector<DeviceEntry>& entries) {
     TBluetoothDeviceList list;
-    for (const DeviceSpec& spec : specs)
-        list.push_back(std::make_shared<SimDevice>(spec));
+    for (const DeviceEntry& entry : entries)
+        list.push_back(std::make_shared<SimDevice>(entry));
     return list;
 }
 
@@ -66,7 +66,7 @@ private:
     std::unique_ptr<TFdLink> link_;
 };
 
-SimBluetoothManager::SimBluetoothManager(std::vector<DeviceSpec> paired)
+SimBluetoothManager::SimBluetoothManager(std::vector<DeviceEntry> paired)
     : paired_(MakeDevices(paired)) {}
 
 TBluetoothDeviceList SimBluetoothManager::PairedDevices() {
@@ -83,7 +83,7 @@ SimBluetoothManager::CreateClientSocket(const std::shared_ptr<TBluetoothDevice>&
     return std::make_unique<SimBluetoothSocket>(*this, device);
 }
 
-void SimBluetoothManager::FinishDiscovery(const std::vector<DeviceSpec>& found) {
+void SimBluetoothManager::FinishDiscovery(const std::vector<DeviceEntry>& found) {
     discovered_ = MakeDevices(found);
     if (onDiscoveryEnd_)
         onDiscoveryEnd_(discovered_);

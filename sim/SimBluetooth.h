@@ -14,7 +14,7 @@
 
 namespace sim {
 
-struct DeviceSpec {
+struct DeviceEntry {
     std::string name;
     std::string address;
     bool reachable = true;
@@ -24,7 +24,7 @@ class SimBluetoothManager : public TBluetoothManager {
 public:
     using Setup = std::function<void(ControllerSimulator&)>;
 
-    explicit SimBluetoothManager(std::vector<DeviceSpec> paired = {
+    explicit SimBluetoothManager(std::vector<DeviceEntry> paired = {
                                      {"MIRVO_DRO", "98:D3:31:F0:0D:01"}});
 
     TBluetoothDeviceList PairedDevices() override;
@@ -36,7 +36,7 @@ public:
 
     void SetAdapterPresent(bool present) { adapterPresent_ = present; }
     // Ends a (pretended) discovery that found these devices.
-    void FinishDiscovery(const std::vector<DeviceSpec>& found);
+    void FinishDiscovery(const std::vector<DeviceEntry>& found);
     // Runs on every new board before it starts serving (pacing, faults, demo motion).
     void SetControllerSetup(Setup setup) { setup_ = std::move(setup); }
 

@@ -148,6 +148,8 @@ bool TTonePlayerAlsa::WriteCycle(const std::vector<std::int16_t>& cycle) {
                 return false;
             continue;
         }
+        if (n == -EPIPE && snd_pcm_prepare(FPcm) == 0)
+            continue; // the worker was held up and the output ran dry: play on, late
         if (n < 0)
             return false; // any error ends the worker
         done += static_cast<std::size_t>(n);
@@ -157,6 +159,8 @@ bool TTonePlayerAlsa::WriteCycle(const std::vector<std::int16_t>& cycle) {
 
 long TTonePlayerAlsa::QueuedFrames() {
     const snd_pcm_sframes_t avail = snd_pcm_avail_update(FPcm);
+    if (avail == -EPIPE && snd_pcm_prepare(FPcm) == 0)
+        return 0; // ran dry: everything written has been played
     if (avail < 0)
         return -1;
     return static_cast<long>(FBufferFrames) - static_cast<long>(avail);

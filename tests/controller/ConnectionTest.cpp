@@ -46,7 +46,7 @@ TEST_F(Lookup, DiscoveredDevicesAreSearchedAfterThePairedOnes) {
 }
 
 TEST_F(ControllerTest, WithoutPairedDevicesNothingIsFound) {
-    sim::SimBluetoothManager empty(std::vector<sim::DeviceSpec>{});
+    sim::SimBluetoothManager empty(std::vector<sim::DeviceEntry>{});
     TDROController lonely(empty, folder.path());
     lonely.SetUserMessages(&messages);
     empty.FinishDiscovery({{"MIRVO_DRO", "98:D3:31:F0:0D:01"}});

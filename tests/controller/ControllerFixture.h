@@ -16,8 +16,8 @@
 
 class ControllerTest : public testing::Test {
 protected:
-    explicit ControllerTest(std::vector<sim::DeviceSpec> paired = {{"MIRVO_DRO",
-                                                                    "98:D3:31:F0:0D:01"}})
+    explicit ControllerTest(std::vector<sim::DeviceEntry> paired = {{"MIRVO_DRO",
+                                                                     "98:D3:31:F0:0D:01"}})
         : manager(std::move(paired)) {
         ConnectionPending = false;
         Create();

@@ -125,8 +125,8 @@ TEST_P(RecordedCycles, EveryCycleToTheSample) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordedCycles,
                          testing::Values(CycleCase{30, 70, 800}, // 1323 + 3087 samples
-                                         CycleCase{10, 0, 1000},
-                                         CycleCase{10, -20, 2000}, // pulses back to back
+                                         CycleCase{30, 0, 1000},
+                                         CycleCase{30, -20, 2000}, // pulses back to back
                                          CycleCase{0, 50, 1000},   // a single zero sample
                                          CycleCase{30, 20, 0}));
 

@@ -57,7 +57,7 @@ TEST_F(WindowTest, ThePollReachesTheReadOuts) {
 
 class NoDevice : public WindowTest {
 protected:
-    NoDevice() : WindowTest(std::vector<sim::DeviceSpec>{}) {}
+    NoDevice() : WindowTest(std::vector<sim::DeviceEntry>{}) {}
 };
 
 TEST_F(NoDevice, WithoutASelectionNothingIsConnected) {

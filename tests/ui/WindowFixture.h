@@ -16,7 +16,7 @@
 
 class WindowTest : public testing::Test {
 protected:
-    explicit WindowTest(std::vector<sim::DeviceSpec> paired = {{"MIRVO_DRO", "98:D3:31:F0:0D:01"}})
+    explicit WindowTest(std::vector<sim::DeviceEntry> paired = {{"MIRVO_DRO", "98:D3:31:F0:0D:01"}})
         : manager(std::move(paired)) {}
 
     void Create() {
