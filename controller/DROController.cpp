@@ -2,24 +2,12 @@
 
 #include "AtomicFile.h"
 #include "AxisErrors.h"
+#include "LocaleSeparator.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-// The decimal separator of the user's locale for floats in the settings file.
-char LocaleDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 0x80
-               ? static_cast<char>(point.at(0).unicode())
-               : '.';
-}
-
-} // namespace
 
 TDROController::TDROController(TBluetoothManager& manager, std::string settingsFolder,
                                QObject* owner)
@@ -83,7 +71,7 @@ void TDROController::SetDefaultValues() {
 int TDROController::LoadSettings() {
     const std::array<TDROAxis*, MAX_AXES> axes{mAxis[0].get(), mAxis[1].get(), mAxis[2].get()};
     try {
-        LoadControllerSettings(mSettingsFile, LocaleDecimalSeparator(), mLink, axes);
+        LoadControllerSettings(mSettingsFile, SettingsDecimalSeparator(), mLink, axes);
     } catch (...) {
         mTimer->setInterval(mLink.TimerInterval);
         throw;
@@ -96,7 +84,7 @@ int TDROController::SaveSettings() {
     mLink.TimerInterval = mTimer->interval();
     const std::array<const TDROAxis*, MAX_AXES> axes{mAxis[0].get(), mAxis[1].get(),
                                                      mAxis[2].get()};
-    SaveControllerSettings(mSettingsFile, LocaleDecimalSeparator(), mLink, axes);
+    SaveControllerSettings(mSettingsFile, SettingsDecimalSeparator(), mLink, axes);
     return DRO_SUCCESS;
 }
 

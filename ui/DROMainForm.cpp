@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "ConnectionPage.h"
 #include "FormPages.h"
+#include "LocaleSeparator.h"
 #include "MainPage.h"
 #include "SettingsForm.h"
 #include "SettingsListPage.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QLocale>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -212,20 +212,13 @@ QAction* TmDROMainForm::ChangeAction(const QString& page) const {
     return found == FChangeActions.end() ? nullptr : found->second;
 }
 
-char TmDROMainForm::DecimalSeparator() const {
-    const QString point = QLocale::system().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 0x80
-               ? static_cast<char>(point.at(0).unicode())
-               : '.';
-}
-
 void TmDROMainForm::ReportSettingsError(const std::exception& e) {
     FMessages.Show(QString::fromStdString(e.what()));
 }
 
 int TmDROMainForm::LoadSettings() {
     const TAppSettings s =
-        LoadAppSettings(AppSettingsPath(FOptions.documentsFolder), DecimalSeparator());
+        LoadAppSettings(AppSettingsPath(FOptions.documentsFolder), SettingsDecimalSeparator());
     DisableSleepMode = s.DisableSleepMode;
     mFSHorDRO1 = s.FSHorDRO1;
     mFSVerDRO1 = s.FSVerDRO1;
@@ -252,7 +245,7 @@ int TmDROMainForm::SaveSettings() {
     s.DisableSleepMode = DisableSleepMode;
     s.WakeLockFlags = mWakeLockFlags;
     s.WarnLevelColor = WarnLevelColor;
-    SaveAppSettings(AppSettingsPath(FOptions.documentsFolder), DecimalSeparator(), s);
+    SaveAppSettings(AppSettingsPath(FOptions.documentsFolder), SettingsDecimalSeparator(), s);
     return 0;
 }
 

@@ -138,7 +138,6 @@ protected:
 private:
     void BuildPages();
     void AddPage(TPage* page, const QString& backTo);
-    char DecimalSeparator() const;
     void ReportSettingsError(const std::exception& e);
 
     TOptions FOptions;
