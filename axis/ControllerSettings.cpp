@@ -27,6 +27,9 @@ void LoadControllerSettings(const std::string& path, char decimalSeparator, TLin
     link.BTDeviceName = ini.ReadString("Connection", "BTDeviceName", "MIRVO_DRO");
     link.ControllerBuzzer = ini.ReadBool("Settings", "ControllerBuzzer", false);
     link.TimerInterval = ini.ReadInteger("Settings", "TimerInterval", 100);
+    if (link.TimerInterval < 1)
+        link.TimerInterval = 100; // 0 would poll as fast as the link answers, < 0 never
+
     std::exception_ptr firstError;
     for (TDROAxis* axis : axes) {
         try {

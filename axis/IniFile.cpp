@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 struct TIniFile::TStore {
     CSimpleIniA ini{/*a_bIsUtf8=*/true, /*a_bMultiKey=*/false, /*a_bMultiLine=*/false};
@@ -31,12 +32,33 @@ const char* TIniFile::Raw(const std::string& Section, const std::string& Ident) 
     return FStore->ini.GetValue(Section.c_str(), Ident.c_str(), nullptr);
 }
 
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsQuoted(std::string_view text) {
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+// The file's reader trims blanks around a value, so text with outer blanks is kept between
+// double quotes (as other INI readers expect), and so is text that itself looks quoted.
+std::string QuoteIfNeeded(std::string text) {
+    if (text.empty() || !(IsBlank(text.front()) || IsBlank(text.back()) || IsQuoted(text)))
+        return text;
+    return '"' + text + '"';
+}
+
+} // namespace
+
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                  const std::string& Default) const {
     const char* raw = Raw(Section, Ident);
     if (!raw || !IsValidUtf8(raw))
         return Default;
-    return raw;
+    const std::string_view text(raw);
+    return std::string(IsQuoted(text) ? text.substr(1, text.size() - 2) : text);
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& Section, const std::string& Ident,
@@ -69,7 +91,7 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
     for (char& c : oneLine)
         if (c == '\n' || c == '\r')
             c = ' ';
-    FStore->ini.SetValue(Section.c_str(), Ident.c_str(), oneLine.c_str());
+    FStore->ini.SetValue(Section.c_str(), Ident.c_str(), QuoteIfNeeded(oneLine).c_str());
 }
 
 void TIniFile::WriteInteger(const std::string& Section, const std::string& Ident,

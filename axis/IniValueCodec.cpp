@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -67,9 +66,11 @@ std::string FormatIniBool(bool value) {
 }
 
 std::string FormatIniFloat(double value, char decimalSeparator) {
+    // to_chars ignores the process locale, so the only separator is the one put in here.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    std::string text(buffer);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
     for (char& c : text)
         if (c == '.')
             c = decimalSeparator;

@@ -1,7 +1,7 @@
 #include "NumberPicture.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -48,17 +48,24 @@ TPicture ParsePicture(std::string_view picture) {
     return p;
 }
 
+// Both print with a '.' whatever the process locale says (printf would follow LC_NUMERIC once
+// Qt has set it from the environment); the caller's separator is put in afterwards.
 std::string PrintFixed(double magnitude, int decimals) {
-    const int size = std::snprintf(nullptr, 0, "%.*f", decimals, magnitude);
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, magnitude);
-    return std::string(buffer.data(), static_cast<std::size_t>(size));
+    // 309 integer digits at most for a finite double, plus the point and the decimals
+    std::vector<char> buffer(320 + static_cast<std::size_t>(decimals));
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::fixed, decimals);
+    return std::string(buffer.data(), result.ptr);
 }
 
-std::string PrintGeneral(double value) {
+std::string PrintGeneral(double value, std::string_view decimalSeparator) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, decimalSeparator);
+    return text;
 }
 
 std::string PrintNonFinite(double value) {
@@ -75,7 +82,7 @@ std::string FormatNumberPicture(std::string_view picture, double value,
     if (!std::isfinite(value))
         return p.prefix + PrintNonFinite(value) + p.suffix;
     if (!p.hasDigits)
-        return p.prefix + PrintGeneral(value) + p.suffix;
+        return p.prefix + PrintGeneral(value, decimalSeparator) + p.suffix;
 
     // Round once to the largest number of decimals, then drop insignificant trailing ones.
     const std::string fixed = PrintFixed(std::fabs(value), p.maxDecimals);

@@ -17,7 +17,13 @@ TDROController::TDROController(TBluetoothManager& manager, std::string settingsF
 
     mTimer = new QTimer(this);
     mTimer->setInterval(200);
-    QObject::connect(mTimer, &QTimer::timeout, this, [this] { DROTimer(); });
+    QObject::connect(mTimer, &QTimer::timeout, this, [this] {
+        try {
+            DROTimer();
+        } catch (const std::exception& e) {
+            AddDebug(std::string("Poll: ") + e.what()); // no exception may leave a Qt slot
+        }
+    });
 
     mProcessEvents = [] {
         if (QCoreApplication::instance())
@@ -38,12 +44,15 @@ TDROController::TDROController(TBluetoothManager& manager, std::string settingsF
 }
 
 TDROController::~TDROController() {
+    mTimer->stop(); // the waits below must not let a poll start on a half-destroyed link
     try {
         SaveSettings();
     } catch (const std::exception& e) {
-        // Nobody is left to show a message box to; the debug pane and stderr get the reason.
+        // Work pieces, dividers and R0 would be lost silently: the operator is told, with the
+        // file and the reason, while the owner still shows messages.
         AddDebug(e.what());
         std::fprintf(stderr, "%s\n", e.what());
+        ShowMessage(e.what());
     }
     SetBuzzerState(0, 0);
     if (LSocket)

@@ -15,8 +15,7 @@ void TDROController::GetKnownDevices(TDeviceListControl& CBDevices) {
             if (name == mLink.BTDeviceName)
                 index = static_cast<int>(i); // the last match wins
         }
-        if (index >= 0)
-            CBDevices.SetSelectedIndex(index);
+        CBDevices.SetSelectedIndex(index); // -1: nothing, as the list would select its first
     } catch (const std::exception& e) {
         ShowMessage(std::string("Info: ") + e.what());
         ShowMessage("Switch on your bluetooth adapter");
@@ -48,13 +47,20 @@ void TDROController::DiscoveryEnd(const TBluetoothDeviceList& ADeviceList) {
 }
 
 int TDROController::Connect(const std::string& DeviceName, bool Secure, TDeviceInfo& DC) {
-    LDevice = FindBTDevice(DeviceName);
-    if (!LDevice)
+    try {
+        LDevice = FindBTDevice(DeviceName);
+        if (!LDevice)
+            return DRO_ERR_NOT_ACCEPTED;
+        // A socket left from an earlier attempt is closed before it is replaced.
+        if (LSocket)
+            LSocket->Close();
+        LSocket = Manager.CreateClientSocket(LDevice, TestServiceClass_UUID, Secure);
+    } catch (const std::exception& e) {
+        // No adapter, adapter off, BlueZ gone: the link stays down and the operator is told.
+        AddDebug(std::string("Connection failed: ") + e.what());
+        ShowMessage(std::string("Info: ") + e.what());
         return DRO_ERR_NOT_ACCEPTED;
-    // A socket left from an earlier attempt is closed before it is replaced.
-    if (LSocket)
-        LSocket->Close();
-    LSocket = Manager.CreateClientSocket(LDevice, TestServiceClass_UUID, Secure);
+    }
     try {
         AddDebug("Connecting:");
         if (mProcessEvents)

@@ -7,8 +7,9 @@ DRO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config clang-format
 # What the running panel needs besides its libraries: the seven-segment read-out face.
 DRO_RUN_PACKAGES=(fonts-dseg)
 # Services the tests start: a private D-Bus bus with the BlueZ mock, a PulseAudio server with a
-# null sink (ALSA's "default" reaches it through the pulse plugin) and its recorder.
-DRO_TEST_PACKAGES=(dbus python3-dbusmock pulseaudio pulseaudio-utils libasound2-plugins)
+# null sink (ALSA's "default" reaches it through the pulse plugin) and its recorder; the
+# locale sources, from which the tests build a locale with a decimal comma.
+DRO_TEST_PACKAGES=(dbus python3-dbusmock pulseaudio pulseaudio-utils libasound2-plugins locales)
 
 dro_install_missing() {
     local missing=() p

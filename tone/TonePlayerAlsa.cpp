@@ -4,6 +4,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -13,8 +14,9 @@ namespace {
 // ALSA prints its own diagnostics to stderr; the failure reaches the caller as an error instead.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
-constexpr unsigned kBufferTimeUs = 250000; // ring of a quarter second; cycles may be longer
-constexpr unsigned kPeriodTimeUs = 10000;  // wake-ups every 10 ms while playing
+constexpr unsigned kBufferTimeUs = 500000;   // ring of half a second; cycles may be longer
+constexpr unsigned kPeriodTimeUs = 10000;    // wake-ups every 10 ms while playing
+constexpr long kLeadFrames = SampleRate / 4; // sound kept queued ahead of the output
 } // namespace
 
 TTonePlayerAlsa::~TTonePlayerAlsa() {
@@ -167,31 +169,28 @@ long TTonePlayerAlsa::QueuedFrames() {
 }
 
 void TTonePlayerAlsa::ThreadExecute() {
-    const auto refill = [this](int index) {
-        FillCycle(FBufferData[index], GetFrequency(), GetPulseDuration(), GetWaitDuration());
-        return WriteCycle(FBufferData[index]);
-    };
+    // A quarter second of sound stays queued, so a worker held up on a busy machine does not
+    // let the output run dry; StopTone drops it all at once. A change of frequency or pause is
+    // heard from the next cycle filled after it.
+    const long lead = std::min<long>(kLeadFrames, static_cast<long>(FBufferFrames) * 3 / 4);
     try {
-        FCurrentBuffer = 0;
-        if (!refill(0) || !refill(1))
-            return;
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(FLock);
                 if (!FRunning)
                     return;
             }
-            // The current buffer is played once no more than the other one is queued. The
-            // device would report room long before that, so the worker sleeps for the frames
-            // still to be played instead of waiting on it.
-            const long other = static_cast<long>(FBufferData[1 - FCurrentBuffer].size());
+            // The device would report room long before the lead is used up, so the worker
+            // sleeps for the frames beyond it instead of waiting on the device.
             long queued;
-            while ((queued = QueuedFrames()) > other)
-                if (!Sleep((queued - other) * 1000 / SampleRate + 1))
+            while ((queued = QueuedFrames()) >= lead)
+                if (!Sleep((queued - lead) * 1000 / SampleRate + 1))
                     return;
-            if (queued < 0 || !refill(FCurrentBuffer))
+            if (queued < 0)
                 return;
-            FCurrentBuffer = 1 - FCurrentBuffer;
+            FillCycle(FCycle, GetFrequency(), GetPulseDuration(), GetWaitDuration());
+            if (!WriteCycle(FCycle))
+                return;
         }
     } catch (const std::exception&) {
         // a refill that cannot get its memory ends the worker silently, like any other failure

@@ -1,7 +1,7 @@
 #pragma once
 // The tone player on ALSA's "default" device (PulseAudio or PipeWire on a desktop, the sound
-// card on a bare board): 16-bit mono at 44100 Hz, never more than two cycles queued, each
-// refilled with the parameters current at that moment once the output has played it.
+// card on a bare board): 16-bit mono at 44100 Hz, about a quarter second queued ahead of the
+// output, each cycle filled with the parameters current when it is queued.
 //
 // The worker waits on the device's poll descriptors together with an eventfd, so StopTone wakes
 // it at once instead of after a cycle; it never blocks in a write.
@@ -41,6 +41,5 @@ private:
     snd_pcm_t* FPcm = nullptr;
     int FWakeFd = -1;
     unsigned long FBufferFrames = 0;
-    std::vector<std::int16_t> FBufferData[2];
-    int FCurrentBuffer = 0;
+    std::vector<std::int16_t> FCycle; // the cycle being queued
 };

@@ -2,6 +2,12 @@
 
 #include "IniFile.h"
 
+#include <algorithm>
+
+double ClampReadoutSize(double size) {
+    return std::clamp(size, cMinReadoutSize, cMaxReadoutSize);
+}
+
 std::string AppSettingsPath(const std::string& folder) {
     return folder + "/" + cDROAppConfigFileName;
 }

@@ -18,6 +18,11 @@ struct TAppSettings {
     std::array<std::uint32_t, 3> WarnLevelColor{0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
 };
 
+// The range of read-out sizes and row heights in pixels, as the system page's spin boxes allow.
+inline constexpr double cMinReadoutSize = 1.0;
+inline constexpr double cMaxReadoutSize = 500.0;
+double ClampReadoutSize(double size);
+
 std::string AppSettingsPath(const std::string& folder);
 // Missing file, keys or unreadable values give the defaults; colours and wake-lock flags are
 // not read (every start uses the built-in ones).

@@ -3,19 +3,26 @@
 #include "DROMainForm.h"
 #include "WidgetAdapters.h"
 
+#include <QSignalBlocker>
 #include <QTimer>
 
 TConnectionPage::TConnectionPage(TmDROMainForm& form, QWidget* parent)
     : TPage(QStringLiteral("tabConnection"), QStringLiteral("Connection details"), parent),
       FForm(form) {
     ui.setupUi(Content());
-    connect(ui.btnSearchDevices, &QPushButton::clicked, this, [this] { KnownDevicesClick(); });
-    connect(ui.cbDevices, &QComboBox::currentIndexChanged, this, [this] { cbDevicesChange(); });
-    connect(ui.btnConnect, &QPushButton::clicked, this, [this] { btnConnectClick(); });
-    connect(ui.btnDisconnect, &QPushButton::clicked, this, [this] { btnDisconnectClick(); });
+    connect(ui.btnSearchDevices, &QPushButton::clicked, this,
+            form.Guarded([this] { KnownDevicesClick(); }));
+    connect(ui.cbDevices, &QComboBox::currentIndexChanged, this,
+            form.Guarded([this] { cbDevicesChange(); }));
+    connect(ui.btnConnect, &QPushButton::clicked, this,
+            form.Guarded([this] { btnConnectClick(); }));
+    connect(ui.btnDisconnect, &QPushButton::clicked, this,
+            form.Guarded([this] { btnDisconnectClick(); }));
 }
 
 void TConnectionPage::KnownDevicesClick() {
+    // Filling the list is not the operator's choice: it must not change BTDeviceName.
+    const QSignalBlocker blocker(ui.cbDevices);
     TComboDeviceList list(ui.cbDevices);
     FForm.DROController().GetKnownDevices(list);
 }

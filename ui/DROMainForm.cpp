@@ -61,7 +61,8 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     TMRDROLabelChange = new QTimer(this);
     TMRDROLabelChange->setObjectName(QStringLiteral("TMRDROLabelChange"));
     TMRDROLabelChange->setInterval(1000);
-    connect(TMRDROLabelChange, &QTimer::timeout, this, [this] { TMRDROLabelChangeTimer(); });
+    connect(TMRDROLabelChange, &QTimer::timeout, this,
+            Guarded([this] { TMRDROLabelChangeTimer(); }));
     BuildPages();
     FDeviceInfoPane = std::make_unique<TPlainTextPane>(DeviceInfoPage->ui.meDeviceInfoDebug);
     FDebugPane = std::make_unique<TPlainTextPane>(MainPage->ui.meDebug2);
@@ -89,13 +90,14 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     if (const auto& error = FDROController->SettingsLoadError())
         FMessages.Show(QString::fromStdString(*error));
     // 4. events
-    FDROController->SetOnDROChanged([this](TDROController& s, int state) { DROChanged(s, state); });
+    FDROController->SetOnDROChanged(
+        [this](TDROController& s, int state) { RunGuarded([&] { DROChanged(s, state); }); });
     FDROController->SetOnDROConnected(
-        [this](TDROController& s, int code) { DROConnected(s, code); });
+        [this](TDROController& s, int code) { RunGuarded([&] { DROConnected(s, code); }); });
     FDROController->SetOnDRODisconnected(
-        [this](TDROController& s, int code) { DRODisconnected(s, code); });
+        [this](TDROController& s, int code) { RunGuarded([&] { DRODisconnected(s, code); }); });
     FDROController->SetOnDROW0xChanged(
-        [this](TDROController& s, TDROAxis& a) { DROW0CurrentChanged(s, a); });
+        [this](TDROController& s, TDROAxis& a) { RunGuarded([&] { DROW0CurrentChanged(s, a); }); });
     // 5. colours
     WarnLevelColor = {0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
     // 6.-8.
@@ -141,8 +143,42 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
 }
 
 TmDROMainForm::~TmDROMainForm() {
+    ShutDown();
+}
+
+void TmDROMainForm::ShutDown() {
+    // Freeing the link runs local event loops (BlueZ's DisconnectProfile, a message box about
+    // a refused save), and they deliver timers: nothing of the window may run from here on.
+    for (QTimer* timer : findChildren<QTimer*>())
+        timer->stop();
+    if (FDROController) {
+        FDROController->mDROTimer().stop();
+        FDROController->SetOnDROChanged(nullptr);
+        FDROController->SetOnDROConnected(nullptr);
+        FDROController->SetOnDRODisconnected(nullptr);
+        FDROController->SetOnDROW0xChanged(nullptr);
+    }
     FTonePlayer.reset();    // stops any tone
     FDROController.reset(); // saves DROconfig.ini, buzzer of axis 0 off, link closed
+}
+
+void TmDROMainForm::RunGuarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Report(QString::fromStdString(e.what()));
+    }
+}
+
+std::function<void()> TmDROMainForm::Guarded(std::function<void()> handler) {
+    return [this, handler = std::move(handler)] { RunGuarded(handler); };
+}
+
+void TmDROMainForm::Report(const QString& text) {
+    if (FMessages.IsOpen())
+        FDebugPane->AppendLine(text.toStdString());
+    else
+        FMessages.Show(text);
 }
 
 void TmDROMainForm::BuildPages() {
@@ -185,26 +221,23 @@ void TmDROMainForm::BuildPages() {
                 ->SetBackAction(ChangeAction(QString::fromLatin1(info.backTo)));
     FTabList->setCurrentWidget(MainPage);
     connect(FTabList, &QStackedWidget::currentChanged, this, [this] { tabListChange(); });
-    connect(MainPage->ui.btnSettings, &QPushButton::clicked, this, [this] { btnSettingsClick(); });
-    connect(MainPage->ui.btnExit, &QPushButton::clicked, this, [this] { close(); });
-    SettingsPage->OnEntry(QStringLiteral("lbiConnection"),
-                          [this] { ChangeAction(QStringLiteral("tabConnection"))->trigger(); });
-    SettingsPage->OnEntry(QStringLiteral("lbiDevice"), [this] {
-        ChangeAction(QStringLiteral("tabDeviceInformation"))->trigger();
-    });
-    SettingsPage->OnEntry(QStringLiteral("lbiTransmission"),
-                          [this] { ChangeAction(QStringLiteral("tabTransmission"))->trigger(); });
-    SettingsPage->OnEntry(QStringLiteral("libPositionMonitor"), [this] {
-        ChangeAction(QStringLiteral("tabPositionMonitor"))->trigger();
-    });
+    connect(MainPage->ui.btnSettings, &QPushButton::clicked, this,
+            Guarded([this] { btnSettingsClick(); }));
+    connect(MainPage->ui.btnExit, &QPushButton::clicked, this, Guarded([this] { close(); }));
+    const auto opens = [this](const char* entry, const char* page) {
+        SettingsPage->OnEntry(QString::fromLatin1(entry), Guarded([this, page] {
+                                  ChangeAction(QString::fromLatin1(page))->trigger();
+                              }));
+    };
+    opens("lbiConnection", "tabConnection");
+    opens("lbiDevice", "tabDeviceInformation");
+    opens("lbiTransmission", "tabTransmission");
+    opens("libPositionMonitor", "tabPositionMonitor");
+    opens("lbiRawValueTabWin", "tabRawValues");
+    opens("lbiDebugWin", "tabDebugwin");
+    opens("ListBoxItem21", "tabInfo");
     SettingsPage->OnEntry(QStringLiteral("lbiAndroidSettings"),
-                          [this] { ChangeAction(QStringLiteral("tabANDROID"))->trigger(); });
-    SettingsPage->OnEntry(QStringLiteral("lbiRawValueTabWin"),
-                          [this] { ChangeAction(QStringLiteral("tabRawValues"))->trigger(); });
-    SettingsPage->OnEntry(QStringLiteral("lbiDebugWin"),
-                          [this] { ChangeAction(QStringLiteral("tabDebugwin"))->trigger(); });
-    SettingsPage->OnEntry(QStringLiteral("ListBoxItem21"),
-                          [this] { ChangeAction(QStringLiteral("tabInfo"))->trigger(); });
+                          Guarded([this] { SystemPage->lbiAndroidSettingsClick(); }));
 }
 
 QAction* TmDROMainForm::ChangeAction(const QString& page) const {
@@ -220,16 +253,27 @@ int TmDROMainForm::LoadSettings() {
     const TAppSettings s =
         LoadAppSettings(AppSettingsPath(FOptions.documentsFolder), SettingsDecimalSeparator());
     DisableSleepMode = s.DisableSleepMode;
-    mFSHorDRO1 = s.FSHorDRO1;
-    mFSVerDRO1 = s.FSVerDRO1;
-    mFSHorAddInfo1 = s.FSHorAddInfo1;
-    mFSVerAddInfo1 = s.FSVerAddInfo1;
-    mFSHorDivider = s.FSHorDivider;
-    mFSVerDivider = s.FSVerDivider;
-    mPanelHeightDRO_Landscape = s.PanelHeightDRO_Landscape;
-    mPanelHeightDRO_Portrait = s.PanelHeightDRO_Portrait;
+    mFSHorDRO1 = UsableSize("FSHorDRO1", s.FSHorDRO1);
+    mFSVerDRO1 = UsableSize("FSVerDRO1", s.FSVerDRO1);
+    mFSHorAddInfo1 = UsableSize("FSHorAddInfo1", s.FSHorAddInfo1);
+    mFSVerAddInfo1 = UsableSize("FSVerAddInfo1", s.FSVerAddInfo1);
+    mFSHorDivider = UsableSize("FSHorDivider", s.FSHorDivider);
+    mFSVerDivider = UsableSize("FSVerDivider", s.FSVerDivider);
+    mPanelHeightDRO_Landscape = UsableSize("PanelHeightDRO_Landscape", s.PanelHeightDRO_Landscape);
+    mPanelHeightDRO_Portrait = UsableSize("PanelHeightDRO_Portrait", s.PanelHeightDRO_Portrait);
     SetLcdLandscapeFontSize(mFSHorDRO1, mFSHorAddInfo1, mFSHorDivider, mPanelHeightDRO_Landscape);
     return 0;
+}
+
+double TmDROMainForm::UsableSize(const char* key, double value) {
+    const double usable = ClampReadoutSize(value);
+    if (usable != value)
+        FDebugPane->AppendLine(QStringLiteral("%1: %2=%3 is outside %4..%5, %6 is used")
+                                   .arg(QLatin1String(cDROAppConfigFileName), QLatin1String(key),
+                                        QString::number(value), QString::number(cMinReadoutSize),
+                                        QString::number(cMaxReadoutSize), QString::number(usable))
+                                   .toStdString());
+    return usable;
 }
 
 int TmDROMainForm::SaveSettings() {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,9 +58,21 @@ public:
 
     // Runs the whole start-up (FormCreate).
     TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWidget* parent = nullptr);
-    // Frees the tone player, then the controller link (which saves DROconfig.ini and switches
-    // the buzzer of axis 0 off).
+    // Stops every timer and detaches the window from the link's events, then frees the tone
+    // player and the controller link (which saves DROconfig.ini and switches the buzzer of
+    // axis 0 off).
     ~TmDROMainForm() override;
+
+    // --- the handler boundary ---------------------------------------------------------------
+    // Every operator and timer handler runs inside it: an error of the model, the link, the
+    // tone player or the settings files is reported instead of leaving the Qt slot (which
+    // would end the program).
+    void RunGuarded(const std::function<void()>& handler);
+    // A slot for connect() that runs `handler` inside the boundary.
+    std::function<void()> Guarded(std::function<void()> handler);
+    // Shows a text in a message box, or writes it to the debug pane while a box is open (a box
+    // opened from a timer must not nest another).
+    void Report(const QString& text);
 
     // --- application settings and connection ------------------------------------------------
     int LoadSettings();
@@ -139,6 +152,10 @@ private:
     void BuildPages();
     void AddPage(TPage* page, const QString& backTo);
     void ReportSettingsError(const std::exception& e);
+    // A stored read-out size or row height outside 1..500, brought into range with one line on
+    // the debug pane naming the key.
+    double UsableSize(const char* key, double value);
+    void ShutDown();
 
     TOptions FOptions;
     bool FLandScape = false;

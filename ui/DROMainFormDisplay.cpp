@@ -57,13 +57,9 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
             }
         }
     } catch (const std::exception& e) {
-        const QString text = QStringLiteral("Controller info: ") + QString::fromStdString(e.what());
         // A box is modal and the poll goes on beneath it: while one is open, the next ones
         // go to the debug pane instead of stacking up.
-        if (FMessages.IsOpen())
-            FDebugPane->AppendLine(text.toStdString());
-        else
-            FMessages.Show(text);
+        Report(QStringLiteral("Controller info: ") + QString::fromStdString(e.what()));
     }
     // the raw values page refreshes here once it exists
 }

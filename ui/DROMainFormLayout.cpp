@@ -4,22 +4,32 @@
 
 #include "FormPages.h"
 #include "MainPage.h"
+#include "Rounding.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace {
+
+// Whole pixels, halves to even; anything beyond what a widget can hold (a hand-edited file)
+// is cut before the conversion, which would otherwise be undefined.
+int Pixels(double size, int smallest) {
+    const double bounded = size >= smallest ? std::min(size, double{QWIDGETSIZE_MAX}) : smallest;
+    return static_cast<int>(RoundHalfEven(bounded));
+}
 
 void SetFontSize(QWidget* widget, double size) {
     QFont font = widget->font();
-    font.setPixelSize(std::max(1, static_cast<int>(size)));
+    font.setPixelSize(Pixels(size, 1));
     widget->setFont(font);
 }
 
 void SetPanelHeight(QFrame* panel, double height) {
-    panel->setFixedHeight(std::max(0, static_cast<int>(height)));
+    panel->setFixedHeight(Pixels(height, 0));
 }
 
 // Puts the four movable buttons of a row either into the row panel, in their designed places

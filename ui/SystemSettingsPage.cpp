@@ -1,6 +1,13 @@
 #include "SystemSettingsPage.h"
 
+#include "AppSettings.h"
 #include "DROMainForm.h"
+#include "Rounding.h"
+
+#include <QAction>
+#include <QSignalBlocker>
+
+#include <utility>
 
 TSystemSettingsPage::TSystemSettingsPage(TmDROMainForm& form, QWidget* parent)
     : TPage(QStringLiteral("tabANDROID"), QStringLiteral("System settings"), parent), FForm(form) {
@@ -10,7 +17,8 @@ TSystemSettingsPage::TSystemSettingsPage(TmDROMainForm& form, QWidget* parent)
                              QStringLiteral("CPU ON/screen BRIGHT/Keyb OFF"),
                              QStringLiteral("CPU ON/screen BRIGHT/Keyb BRIGHT")});
     const auto bind = [this](QSpinBox* box, void (TSystemSettingsPage::*handler)()) {
-        connect(box, &QSpinBox::valueChanged, this, [this, handler] { (this->*handler)(); });
+        connect(box, &QSpinBox::valueChanged, this,
+                FForm.Guarded([this, handler] { (this->*handler)(); }));
     };
     bind(ui.sbFSHorDRO1, &TSystemSettingsPage::sbFSHorDRO1Change);
     bind(ui.sbLcdPanelHeightLS, &TSystemSettingsPage::sbFSHorDRO1Change);
@@ -20,6 +28,29 @@ TSystemSettingsPage::TSystemSettingsPage(TmDROMainForm& form, QWidget* parent)
     bind(ui.sbLcdPanelHeightPO, &TSystemSettingsPage::sbFSVerDRO1Change);
     bind(ui.sbFSVerAddInfo1, &TSystemSettingsPage::sbFSVerAddInfo1Change);
     bind(ui.sbFSVerDivider, &TSystemSettingsPage::sbFSVerDividerChange);
+}
+
+void TSystemSettingsPage::lbiAndroidSettingsClick() {
+    {
+        const QSignalBlocker sleep(ui.swDisableSleepMode);
+        ui.swDisableSleepMode->setChecked(FForm.DisableSleepMode);
+    }
+    const std::pair<QSpinBox*, double> stored[] = {
+        {ui.sbFSHorDRO1, FForm.mFSHorDRO1},
+        {ui.sbFSVerDRO1, FForm.mFSVerDRO1},
+        {ui.sbFSHorAddInfo1, FForm.mFSHorAddInfo1},
+        {ui.sbFSVerAddInfo1, FForm.mFSVerAddInfo1},
+        {ui.sbFSHorDivider, FForm.mFSHorDivider},
+        {ui.sbFSVerDivider, FForm.mFSVerDivider},
+        {ui.sbLcdPanelHeightLS, FForm.mPanelHeightDRO_Landscape},
+        {ui.sbLcdPanelHeightPO, FForm.mPanelHeightDRO_Portrait}};
+    for (const auto& [box, value] : stored) {
+        const QSignalBlocker blocker(box);
+        box->setValue(static_cast<int>(RoundHalfEven(ClampReadoutSize(value))));
+    }
+    FForm.ChangeAction(QStringLiteral("tabANDROID"))->trigger();
+    const QSignalBlocker wakeLock(ui.cbWakeLock);
+    ui.cbWakeLock->setCurrentIndex(0);
 }
 
 void TSystemSettingsPage::sbFSHorDRO1Change() {

@@ -11,6 +11,10 @@ class TSystemSettingsPage : public TPage {
 public:
     TSystemSettingsPage(TmDROMainForm& form, QWidget* parent = nullptr);
 
+    // Shows the stored sleep setting and sizes, then opens the page. Showing them changes no
+    // value and applies no size: the boxes are filled with their signals blocked.
+    void lbiAndroidSettingsClick();
+
     // Each applies the sizes of its orientation: one value from its spin box, the panel height
     // from the orientation's height spin box, the rest from the stored fields.
     void sbFSHorDRO1Change();

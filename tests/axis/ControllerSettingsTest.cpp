@@ -1,3 +1,4 @@
+#include "CommaLocale.h"
 #include "TempFolder.h"
 #include "uDROAxis.h"
 
@@ -89,7 +90,11 @@ TEST_F(ControllerSettings, FileWrittenFromScratchHasTheFixedLayout) {
     EXPECT_EQ(Lines(ReadWholeFile(path)), expected);
 }
 
+// Under a process locale with a decimal comma, as Qt sets it from a German environment: the
+// file's separator is the one passed in, never the C library's.
 TEST_F(ControllerSettings, EveryFieldSurvivesASaveAndALoad) {
+    const CommaLocale locale;
+    ASSERT_TRUE(CommaLocale::Active());
     link = {"Workshop DRO \xC3\xA4", true, 250};
     for (int a = 0; a < 3; ++a) {
         TDROAxis& axis = axes[a];
@@ -120,6 +125,10 @@ TEST_F(ControllerSettings, EveryFieldSurvivesASaveAndALoad) {
         axis.SetWCurrent(static_cast<std::uint8_t>(a + 1));
         axis.mSetFlags(flBUZZER_ENABLED);
     }
+    Save(',');
+    EXPECT_NE(ReadWholeFile(path).find("Value=-12,375"), std::string::npos);
+    Save('.');
+    EXPECT_NE(ReadWholeFile(path).find("Value=-12.375"), std::string::npos);
     Save(',');
 
     Panel fresh;
@@ -172,6 +181,15 @@ TEST_F(ControllerSettings, MissingFileLeavesDefaultsWithTheLoadDefaultName) {
         EXPECT_EQ(axis.mGetEncoderResolution(), 7200u);
         EXPECT_EQ(axis.Params().mGetDivider(9), 100);
         EXPECT_EQ(axis.Params().ViewMode, vmDEGREE);
+    }
+}
+
+// An interval below 1 ms would never poll (negative) or poll as fast as the link answers (0).
+TEST_F(ControllerSettings, PollIntervalBelowOneLoadsAsTheDefault) {
+    for (const auto& [text, interval] : std::vector<std::pair<std::string, int>>{
+             {"-5", 100}, {"0", 100}, {"1", 1}, {"250", 250}, {"-2147483648", 100}}) {
+        LoadText("[Settings]\nTimerInterval=" + text + "\n");
+        EXPECT_EQ(link.TimerInterval, interval) << text;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -66,8 +67,38 @@ TEST(IniFile, TextComesBackByteForByte) {
     }
     const TIniFile ini(path);
     EXPECT_EQ(ini.ReadString("S", "typed", ""), typed);
-    EXPECT_EQ(ini.ReadString("S", "broken", ""), "line one line two")
+    EXPECT_EQ(ini.ReadString("S", "broken", ""), "line one line two ")
         << "a line break must not start new keys";
+}
+
+TEST(IniFile, TextWithOuterBlanksOrQuotesComesBackUnchanged) {
+    TempFolder folder;
+    const std::string path = folder.file("q.ini");
+    const std::vector<std::string> texts = {"  Flange ",
+                                            " lead",
+                                            "trail\t",
+                                            "   ",
+                                            "",
+                                            "a \"quoted\" word",
+                                            "\"whole\"",
+                                            "\"",
+                                            "\"\"",
+                                            " \"both\" ",
+                                            "\xC3\x98 Zahnrad \xE2\x80\x93 ",
+                                            "plain"};
+    {
+        TIniFile ini(path);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            ini.WriteString("S", "k" + std::to_string(i), texts[i]);
+        ini.UpdateFile();
+    }
+    const std::string file = ReadWholeFile(path);
+    EXPECT_NE(file.find("k0=\"  Flange \"\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("k11=plain\n"), std::string::npos) << "other values as before";
+    EXPECT_NE(file.find("k5=a \"quoted\" word\n"), std::string::npos);
+    const TIniFile ini(path);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(ini.ReadString("S", "k" + std::to_string(i), "dflt"), texts[i]) << i;
 }
 
 TEST(IniFile, SaveCreatesTheFolder) {

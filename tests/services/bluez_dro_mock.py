@@ -9,7 +9,7 @@ controller board. Like bluetoothd, the mock keeps its own copy of each link unti
 DisconnectProfile, and a ConnectProfile while that copy is open succeeds without a new hand-over.
 
 Test hooks on org.bluez.Mock: AddSerialDevice, SetControllerSocket, FailNextConnect,
-SetConnectDelay, DropLink, HandOverCount, RegisteredProfile, SpoofNextConnect, SpoofResult.
+SetConnectDelay, SetDisconnectDelay, DropLink, HandOverCount, RegisteredProfile, SpoofNextConnect, SpoofResult.
 '''
 
 import socket
@@ -30,6 +30,7 @@ state = {
     'controller_socket': None,
     'fail_next': None,       # (error name, message)
     'connect_delay_ms': 0,
+    'disconnect_delay_ms': 0,
     'links': {},             # device path -> our copy of the link (a socket object)
     'hand_overs': {},        # device path -> count
     'spoof_next': None,      # device path to offer first on the next ConnectProfile
@@ -135,13 +136,24 @@ def ConnectProfile(_device, uuid, device_path=None, ok=None, err=None):
     GLib.timeout_add(state['connect_delay_ms'], start)
 
 
-@dbus.service.method(DEVICE_IFACE, in_signature='s', out_signature='', path_keyword='device_path')
-def DisconnectProfile(_device, _uuid, device_path=None):
-    link = state['links'].pop(device_path, None)
-    if link is None:
-        raise dbus.exceptions.DBusException('Not Connected', name='org.bluez.Error.NotConnected')
-    link.shutdown(socket.SHUT_RDWR)
-    link.close()
+@dbus.service.method(DEVICE_IFACE, in_signature='s', out_signature='', path_keyword='device_path',
+                     async_callbacks=('ok', 'err'))
+def DisconnectProfile(_device, _uuid, device_path=None, ok=None, err=None):
+    def disconnect():
+        link = state['links'].pop(device_path, None)
+        if link is None:
+            err(dbus.exceptions.DBusException('Not Connected',
+                                              name='org.bluez.Error.NotConnected'))
+            return False
+        link.shutdown(socket.SHUT_RDWR)
+        link.close()
+        ok()
+        return False
+
+    if state['disconnect_delay_ms']:
+        GLib.timeout_add(state['disconnect_delay_ms'], disconnect)
+    else:
+        disconnect()
 
 
 @dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='sssb', out_signature='o')
@@ -169,6 +181,12 @@ def FailNextConnect(_self, name, message):
 @dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='u', out_signature='')
 def SetConnectDelay(_self, milliseconds):
     state['connect_delay_ms'] = int(milliseconds)
+
+
+@dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='u', out_signature='')
+def SetDisconnectDelay(_self, milliseconds):
+    '''DisconnectProfile answers only after this long, as a busy bluetoothd may.'''
+    state['disconnect_delay_ms'] = int(milliseconds)
 
 
 @dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='o', out_signature='')

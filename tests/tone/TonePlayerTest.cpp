@@ -1,6 +1,7 @@
 // The tone player against a real PulseAudio server: what it plays is recorded from the null
 // sink's monitor and checked to the sample.
 
+#include "CpuLoad.h"
 #include "PulseServer.h"
 #include "ToneCycle.h"
 #include "TonePlayerAlsa.h"
@@ -83,7 +84,8 @@ std::ptrdiff_t FindPulse(const Samples& recording, const Samples& pulse) {
     return it == recording.end() ? -1 : it - recording.begin();
 }
 
-// Plays for a while and checks the recording: whole cycles, to the sample, back to back.
+// Plays for a while and checks the recording: whole cycles, to the sample, back to back, also
+// while every core of the machine is busy with something else.
 struct CycleCase {
     std::int32_t pulseMs, waitMs, frequency;
 };
@@ -92,6 +94,7 @@ class RecordedCycles : public Recorded, public testing::WithParamInterface<Cycle
 
 TEST_P(RecordedCycles, EveryCycleToTheSample) {
     const CycleCase c = GetParam();
+    const CpuLoad load;
     TTonePlayerAlsa player;
     player.SetFrequency(c.frequency);
     player.SetPulseDuration(c.pulseMs);

@@ -1,9 +1,13 @@
 // Orientation, row arrangement and read-out sizes.
 
+#include "SettingsListPage.h"
 #include "SystemSettingsPage.h"
 #include "WindowFixture.h"
 
 #include <QFrame>
+#include <QStackedWidget>
+
+#include <utility>
 
 namespace {
 
@@ -110,6 +114,34 @@ TEST_F(Layout, SpinBoxesApplyTheirOrientationsSizesAtOnce) {
     EXPECT_EQ(form->mFSVerDivider, 44);
     EXPECT_EQ(ui.sbFSVerDRO1->maximum(), 500);
     EXPECT_EQ(ui.sbFSVerDRO1->minimum(), 1);
+}
+
+// Opening the page shows the stored values and changes nothing; one tap changes one value.
+TEST_F(Layout, OpeningTheSystemPageShowsTheStoredSizesAndChangesNothing) {
+    form->SetLcdLandscapeFontSize(60, 61, 62, 150);
+    form->SetLcdPortraitFontSize(63, 64, 65, 130);
+    const int rowHeight = form->mAxisPanel[0]->maximumHeight();
+    form->btnSettingsClick();
+    form->SettingsPage->ClickEntry(QStringLiteral("lbiAndroidSettings"));
+    auto& ui = form->SystemPage->ui;
+    EXPECT_EQ(form->tabList()->currentWidget(), form->SystemPage);
+    const std::pair<QSpinBox*, int> shown[] = {
+        {ui.sbFSHorDRO1, 60},         {ui.sbFSHorAddInfo1, 61},    {ui.sbFSHorDivider, 62},
+        {ui.sbLcdPanelHeightLS, 150}, {ui.sbFSVerDRO1, 63},        {ui.sbFSVerAddInfo1, 64},
+        {ui.sbFSVerDivider, 65},      {ui.sbLcdPanelHeightPO, 130}};
+    for (const auto& [box, value] : shown)
+        EXPECT_EQ(box->value(), value) << box->objectName().toStdString();
+    EXPECT_EQ(form->mAxisPanel[0]->maximumHeight(), rowHeight) << "no size applied";
+    EXPECT_EQ(form->mPanelHeightDRO_Landscape, 150);
+    EXPECT_EQ(form->mPanelHeightDRO_Portrait, 130);
+
+    ui.sbFSHorAddInfo1->stepUp(); // a tap on an arrow of "Info line 1"
+    EXPECT_EQ(form->mFSHorAddInfo1, 62);
+    EXPECT_EQ(form->mFSHorDRO1, 60);
+    EXPECT_EQ(form->mFSHorDivider, 62);
+    EXPECT_EQ(form->mPanelHeightDRO_Landscape, 150);
+    EXPECT_EQ(form->mPanelHeightDRO_Portrait, 130);
+    EXPECT_EQ(form->mFSVerDRO1, 63);
 }
 
 } // namespace

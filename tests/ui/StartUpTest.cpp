@@ -198,4 +198,45 @@ TEST_F(WindowTest, DisconnectGreysTheRowsAndStopsTheMonitor) {
     EXPECT_EQ(TextColor(form->mAxisItem[1].Divider), cColorGrey);
 }
 
+// Hand-edited sizes that would collapse the rows, make the window huge or overflow the
+// conversion are brought into 1..500 where they are used, said once per key, and saved so.
+TEST_F(WindowTest, StoredSizesOutsideTheSystemPagesRangeAreCorrected) {
+    const std::string path = folder.file("DROAPPconfig.ini");
+    WriteWholeFile(path, "[APPFonts]\nFSHorDRO1=1e300\nFSVerDRO1=-3\nFSHorAddInfo1=0\n"
+                         "PanelHeightDRO_Landscape=0.4\nPanelHeightDRO_Portrait=100000\n"
+                         "FSHorDivider=500\nFSVerDivider=1\nFSVerAddInfo1=2.5\n");
+    Create();
+    EXPECT_EQ(form->mFSHorDRO1, 500);
+    EXPECT_EQ(form->mFSVerDRO1, 1);
+    EXPECT_EQ(form->mFSHorAddInfo1, 1);
+    EXPECT_EQ(form->mPanelHeightDRO_Landscape, 1);
+    EXPECT_EQ(form->mPanelHeightDRO_Portrait, 500);
+    EXPECT_EQ(form->mFSVerAddInfo1, 2.5) << "inside the range: kept as stored";
+    EXPECT_EQ(form->mAxisItem[0].Value->font().pixelSize(), 500);
+    EXPECT_EQ(form->mAxisPanel[0]->maximumHeight(), 1);
+    const QString debug = form->MainPage->ui.meDebug2->toPlainText();
+    for (const char* key : {"FSHorDRO1=1e+300", "FSVerDRO1=-3", "FSHorAddInfo1=0",
+                            "PanelHeightDRO_Landscape=0.4", "PanelHeightDRO_Portrait=100000"})
+        EXPECT_EQ(debug.count(QString::fromLatin1(key)), 1) << key;
+    EXPECT_FALSE(debug.contains(QStringLiteral("FSHorDivider"))) << debug.toStdString();
+    form->close();
+    const TIniFile saved(path);
+    EXPECT_EQ(saved.ReadString("APPFonts", "FSHorDRO1", ""), "500");
+    EXPECT_EQ(saved.ReadString("APPFonts", "PanelHeightDRO_Portrait", ""), "500");
+    EXPECT_EQ(saved.ReadString("APPFonts", "PanelHeightDRO_Landscape", ""), "1");
+}
+
+// DROconfig.ini cannot be replaced (a folder stands in its way, which even root cannot write
+// over): the operator is told before the program ends, with the file and the reason.
+TEST_F(WindowTest, RefusedSaveOfTheControllerSettingsAtExitIsShown) {
+    Create();
+    std::filesystem::create_directory(folder.file("DROconfig.ini"));
+    WriteWholeFile(folder.file("DROconfig.ini/keep"), "x");
+    form->close();
+    form.reset();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(folder.file("DROconfig.ini")), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Cannot write file"), std::string::npos) << messages[0];
+}
+
 } // namespace
