@@ -33,8 +33,9 @@ public:
     virtual void Connect() = 0;
     // True while the link is open; false before Connect and once either side closed it.
     virtual bool Connected() const = 0;
-    // All bytes in order; EBluetoothError when the link fails.
-    virtual void SendData(const TBytes& data) = 0;
+    // All bytes in order, handed over within waitMs; EBluetoothError when the link fails or
+    // the peer takes no more bytes in time (the rest is then dropped, never sent later).
+    virtual void SendData(const TBytes& data, int waitMs) = 0;
     // The bytes that have arrived, possibly none, waiting at most waitMs for the first one.
     // EBluetoothError, with the socket closed, when the peer closed the link or it broke.
     virtual TBytes ReceiveData(int waitMs) = 0;

@@ -34,13 +34,17 @@ int TDROController::SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const 
     TPendingExchange pending;
     try {
         DiscardPendingBytes(*LSocket);
-        LSocket->SendData(request);
+        // Sending and gathering share the time-out: no exchange outlasts it.
+        const std::uint32_t start = TickCountMs();
+        LSocket->SendData(request, Timeout);
         // A DataLen other than the expected one can never be this exchange's reply: the
         // gatherer passes over such frames, and gives up after Timeout.
         if (ExpectedLength > 0xFF)
             return DRO_ERR_SEND_FAIL;
+        const std::uint32_t spent = TickCountMs() - start;
+        const std::int32_t left = spent >= Timeout ? 0 : static_cast<std::int32_t>(Timeout - spent);
         const std::optional<TBytes> reply =
-            GatherReplyFrame(*LSocket, static_cast<std::uint8_t>(ExpectedLength), Timeout);
+            GatherReplyFrame(*LSocket, static_cast<std::uint8_t>(ExpectedLength), left);
         if (!reply)
             return DRO_ERR_SEND_FAIL;
         const std::uint32_t payloadLength = (*reply)[3];
@@ -64,7 +68,7 @@ int TDROController::SendBuf(const std::uint8_t* OutData, std::uint16_t DataLen,
     if (!LSocket || !LSocket->Connected())
         return DRO_SUCCESS;
     try {
-        LSocket->SendData(TBytes(OutData, OutData + DataLen));
+        LSocket->SendData(TBytes(OutData, OutData + DataLen), Timeout);
         std::size_t currentIdx = 0;
         const int passes = Timeout / 10 + 1;
         for (int pass = 0; pass < passes; ++pass) {

@@ -1,6 +1,8 @@
 #pragma once
 // A connected stream socket descriptor with the behaviour the transport relies on: send all
-// bytes without SIGPIPE, receive whatever has arrived within a wait (poll()), and a connected
+// bytes without SIGPIPE within a deadline (a peer that stops reading must not block the window
+// for good: the descriptor is non-blocking and poll() waits for room), receive whatever has
+// arrived within a wait (poll()), and a connected
 // query that turns false once the peer closed the link or it broke. Used by every back end
 // whose link ends in a file descriptor (BlueZ hands one over; the simulator uses a socketpair).
 
@@ -9,19 +11,17 @@
 class TFdLink {
 public:
     TFdLink() = default;
-    explicit TFdLink(int fd) : fd_(fd) {}
+    explicit TFdLink(int fd) { Adopt(fd); }
     ~TFdLink() { Close(); }
     TFdLink(const TFdLink&) = delete;
     TFdLink& operator=(const TFdLink&) = delete;
 
     bool Open() const { return fd_ >= 0; }
     // Closes the current descriptor, if any, and takes over fd.
-    void Adopt(int fd) {
-        Close();
-        fd_ = fd;
-    }
-    // EBluetoothError when the link fails.
-    void Send(const TBytes& data);
+    void Adopt(int fd);
+    // EBluetoothError when the link fails, or when the peer has not taken every byte within
+    // waitMs (the link stays open; the bytes not yet taken are dropped).
+    void Send(const TBytes& data, int waitMs);
     // EBluetoothError, and the link closed, when the peer has closed it or it broke.
     TBytes Receive(int waitMs);
     // shutdown() and close(); harmless when already closed.

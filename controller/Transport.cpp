@@ -54,30 +54,60 @@ bool ReceiveBluetoothData(TBluetoothSocket* Socket, std::int32_t ExpectedLength,
 
 namespace {
 
-// Scans the buffer for the reply frame of DataLength data bytes: trims what lies before it and
-// returns 0 once it is complete at the front of the buffer, otherwise how many bytes it still
-// needs at least.
+// Scans the buffer for the reply frame of DataLength data bytes, trying every start byte
+// received: the first complete frame of that DataLength with a valid CRC is the reply. A
+// start byte whose frame is still incomplete does not hide a valid frame after it (a stray "$"
+// with a large DataLength would otherwise make the exchange wait for bytes that never come);
+// whole earlier replies of another DataLength are passed over. A complete frame of the right
+// DataLength with a bad CRC is taken when no later start byte is left to wait for (the caller
+// reports the CRC error). Returns 0 once the reply alone is left in the buffer, otherwise how
+// many bytes the nearest candidate still needs.
 std::size_t MissingForFrame(TBytes& buffer, std::uint8_t dataLength) {
+    const std::size_t frameSize = dataLength + 5u;
+    std::size_t fewestMissing = 0; // 0: no candidate is waiting for bytes
+    std::optional<std::size_t> badCrc;
+    const auto waitFor = [&](std::size_t missing) {
+        fewestMissing = fewestMissing == 0 ? missing : std::min(fewestMissing, missing);
+    };
+    const auto take = [&buffer](std::size_t at, std::size_t size) {
+        buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(at));
+        buffer.resize(size);
+        return std::size_t{0};
+    };
     std::size_t i = 0;
-    for (;;) {
-        while (i < buffer.size() && buffer[i] != cFRAME_START)
+    while (i < buffer.size()) {
+        if (buffer[i] != cFRAME_START) {
             ++i;
-        buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(i));
-        i = 0;
-        if (buffer.size() < 4)
-            return dataLength + 5u - buffer.size();
-        const std::size_t frameSize = buffer[3] + 5u;
-        if (buffer.size() < frameSize)
-            return frameSize - buffer.size();
-        if (buffer[3] == dataLength) {
-            buffer.resize(frameSize);
-            return 0;
+            continue;
         }
-        const bool strayReply =
-            CalcCRC8(buffer.data() + 1, static_cast<std::int32_t>(frameSize - 2)) ==
-            buffer[frameSize - 1];
-        i = strayReply ? frameSize : 1; // a whole earlier reply, or a "$" that was only noise
+        const std::size_t available = buffer.size() - i;
+        if (available < 4) {
+            waitFor(frameSize - available);
+            break;
+        }
+        const std::size_t size = buffer[i + 3] + 5u;
+        const bool complete = available >= size;
+        const bool crcValid =
+            complete && CalcCRC8(buffer.data() + i + 1, static_cast<std::int32_t>(size - 2)) ==
+                            buffer[i + size - 1];
+        if (buffer[i + 3] != dataLength) {
+            i += crcValid ? size : 1; // a whole earlier reply, or a "$" that was only noise
+            continue;
+        }
+        if (!complete)
+            waitFor(size - available);
+        else if (crcValid)
+            return take(i, size);
+        else if (!badCrc)
+            badCrc = i;
+        ++i;
     }
+    if (badCrc && fewestMissing == 0)
+        return take(*badCrc, frameSize);
+    // Nothing before the first start byte can belong to a frame.
+    const auto first = std::find(buffer.begin(), buffer.end(), cFRAME_START);
+    buffer.erase(buffer.begin(), first);
+    return fewestMissing == 0 ? frameSize : fewestMissing;
 }
 
 } // namespace

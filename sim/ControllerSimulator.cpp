@@ -71,6 +71,12 @@ void ControllerSimulator::CloseBoardEnd() {
     }
 }
 
+void ControllerSimulator::ShrinkClientSendBuffer() {
+    const int smallest = 1; // the kernel makes it its minimum
+    if (clientFd_ >= 0)
+        ::setsockopt(clientFd_, SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+}
+
 void ControllerSimulator::SetBaud(std::uint32_t baud) {
     std::lock_guard<std::mutex> lock(mutex_);
     wire_.baud = baud;
@@ -137,6 +143,11 @@ void ControllerSimulator::Serve() {
         }
         if (fds[1].revents != 0)
             break;
+        if (!reading_) { // only a stop ends the wait now
+            while (::poll(&fds[1], 1, -1) < 0 && errno == EINTR) {
+            }
+            break;
+        }
         const ssize_t received = ::recv(boardFd_, buffer, sizeof buffer, 0);
         if (received < 0 && errno == EINTR)
             continue;

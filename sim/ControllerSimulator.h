@@ -45,6 +45,11 @@ public:
     void SetLateDelay(std::chrono::milliseconds delay);
     void SetGarbage(const Bytes& garbage);
 
+    // The board stops reading the link (a hung firmware): the panel's requests pile up until
+    // its send buffer is full. The smaller buffer gets there after a few requests.
+    void StopReading() { reading_ = false; }
+    void ShrinkClientSendBuffer();
+
     void InjectFault(Fault fault, int exchanges = 1);
     void InjectRandomFault(Fault fault, double rate, std::uint32_t seed);
     void ClearFaults();
@@ -83,6 +88,7 @@ private:
     int wakeFd_ = -1;
     std::thread thread_;
     std::atomic<bool> serving_{false};
+    std::atomic<bool> reading_{true};
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     mutable std::mutex mutex_; // guards everything below

@@ -44,10 +44,10 @@ public:
         manager_.last_ = board_;
     }
     bool Connected() const override { return link_ && link_->Open(); }
-    void SendData(const TBytes& data) override {
+    void SendData(const TBytes& data, int waitMs) override {
         if (!link_)
             throw EBluetoothError("Socket is not connected");
-        link_->Send(data);
+        link_->Send(data, waitMs);
     }
     TBytes ReceiveData(int waitMs) override {
         if (!link_)

@@ -17,7 +17,7 @@ public:
     // Waits up to 30 s for BlueZ in an event loop without user input.
     void Connect() override;
     bool Connected() const override { return FLink.Open(); }
-    void SendData(const TBytes& data) override { FLink.Send(data); }
+    void SendData(const TBytes& data, int waitMs) override { FLink.Send(data, waitMs); }
     TBytes ReceiveData(int waitMs) override { return FLink.Receive(waitMs); }
     // Closes our descriptor and asks BlueZ to drop its copy (DisconnectProfile); without the
     // latter the next ConnectProfile would succeed on the old link without a new hand-over.

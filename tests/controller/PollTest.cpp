@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <thread>
 
@@ -161,6 +162,27 @@ TEST_F(Poll, LateReplyDoesNotShiftLaterExchanges) {
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(controller->SetZero(1), DRO_SUCCESS);
     EXPECT_EQ(controller->ReadControllerInfo(), DRO_SUCCESS);
+}
+
+// A board that stops reading fills the link's send buffer; then each exchange fails within its
+// time-out with one line, instead of blocking the window's thread in send() for good.
+TEST_F(Poll, BoardThatStopsReadingFailsExchangesInsteadOfBlocking) {
+    manager.SetControllerSetup(
+        [](sim::ControllerSimulator& board) { board.ShrinkClientSendBuffer(); });
+    ConnectBoard();
+    Board()->StopReading();
+    std::array<std::uint8_t, 64> reply{};
+    std::uint32_t length = 0;
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(controller->SendReceive(1, 0, nullptr, 43, length, reply, 20), DRO_ERR_SEND_FAIL)
+            << i;
+    const auto timedOut = std::count(
+        debug.lines.begin(), debug.lines.end(),
+        std::string(
+            "SendReceive Exception, Cmd=1, Msg: Send timed out: the controller takes no data"));
+    EXPECT_GT(timedOut, 100) << "the buffer is full after a few requests";
+    EXPECT_EQ(timedOut, static_cast<long>(debug.lines.size())) << "one line per exchange";
+    EXPECT_TRUE(controller->isConnected()) << "a slow peer is not a broken link";
 }
 
 TEST_F(Poll, TimerIntervalComesFromTheSettings) {

@@ -35,7 +35,7 @@ public:
 
     void Connect() override { connected = true; }
     bool Connected() const override { return connected; }
-    void SendData(const TBytes& data) override {
+    void SendData(const TBytes& data, int /*waitMs*/) override {
         if (!connected)
             throw EBluetoothError("Socket is not connected");
         sent.push_back(data);

@@ -133,6 +133,23 @@ TEST_F(Transport, StrayBytesAndLateRepliesArePassedOver) {
     EXPECT_EQ((TBytes{inData[0], inData[1], inData[2]}), (TBytes{0x02, 0x00, 0x00}));
 }
 
+// A stray "$" whose DataLen promises a long frame, just before the real reply, must not make
+// the exchange wait for that frame: every start byte received is tried.
+TEST_F(Transport, StrayStartByteWithALyingLengthDoesNotHideTheReply) {
+    const TBytes reply = ReplyFrame(1, 0, TBytes(43, 7));
+    for (const TBytes& stray : {TBytes{0x24, 0x01, 0x00, 0xF0}, TBytes{0x24, 0x01, 0x00, 43},
+                                TBytes{0x24, 0x01}, TBytes{0x24}}) {
+        TBytes stream = stray;
+        stream.insert(stream.end(), reply.begin(), reply.end());
+        socket->script = {{{0, stream}}};
+        const auto begin = Clock::now();
+        EXPECT_EQ(Exchange(1, {}, 43, 500), DRO_SUCCESS) << stray.size();
+        EXPECT_EQ(receiveLength, 43u);
+        EXPECT_EQ(inData[3], 7);
+        EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(400)) << "not the time-out";
+    }
+}
+
 TEST_F(Transport, LinkDownFailsAtOnceAndQuietly) {
     socket->Close();
     const auto begin = Clock::now();
@@ -208,12 +225,12 @@ TEST(ReceiveBluetoothData, GathersExactlyTheExpectedBytes) {
     EXPECT_FALSE(ReceiveBluetoothData(&socket, 0, 100, data));
 
     socket.script = {{{0, {1, 2}}, {20, {3, 4, 5, 6}}}};
-    socket.SendData({0x24});
+    socket.SendData({0x24}, 100);
     EXPECT_TRUE(ReceiveBluetoothData(&socket, 5, 500, data));
     EXPECT_EQ(data, (TBytes{1, 2, 3, 4, 5}));
 
     socket.script = {{{0, {1, 2}}}};
-    socket.SendData({0x24});
+    socket.SendData({0x24}, 100);
     const auto begin = Clock::now();
     EXPECT_FALSE(ReceiveBluetoothData(&socket, 5, 100, data));
     EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(100));
