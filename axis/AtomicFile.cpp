@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <ctime>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +35,47 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".";
+}
+
+// Removes "<folder>/.<name>.XXXXXX" files that no running save holds locked.
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            const std::filesystem::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(entry.path().c_str()); // its writer is gone
+        ::close(fd);
+    }
+}
+
 } // namespace
+
+std::string KeepDamagedCopy(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string copy = path + ".damaged-" + stamp;
+    if (::link(path.c_str(), copy.c_str()) == 0)
+        return copy;
+    if (errno == EEXIST)
+        return copy; // kept already within this second
+    std::error_code ec;
+    if (std::filesystem::copy_file(path, copy, ec))
+        return copy;
+    throw EFileWriteError("Cannot keep a copy of the damaged file " + path + ": " +
+                          ec.message() + "; it is left as it is");
+}
 
 void WriteFileAtomically(const std::string& path, std::string_view content) {
     const std::filesystem::path target(path);
@@ -45,10 +87,12 @@ void WriteFileAtomically(const std::string& path, std::string_view content) {
     if (ec)
         Fail(path, ec.value());
 
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    RemoveStaleTemporaries(folder, target);
+    std::string temporary = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         Fail(path, errno);
+    ::flock(fd, LOCK_EX); // ours while we write; released by the kernel if we are killed
 
     // Keep the permissions of the file being replaced; a new file gets rw-r--r--.
     struct stat old {};

@@ -13,4 +13,11 @@ public:
 };
 
 // Throws EFileWriteError naming the file; the previous file is then left as it was.
+// Temporary files of earlier saves of the same file that were killed mid-write are removed
+// first (a running save holds a lock on its own, so it is never touched).
 void WriteFileAtomically(const std::string& path, std::string_view content);
+
+// Keeps the current content of `path` beside it as "<path>.damaged-YYYYMMDD-HHMMSS" (local
+// time), a hard link where the file system allows, a copy otherwise; returns the copy's name.
+// EFileWriteError when no copy can be made: the file must then not be replaced.
+std::string KeepDamagedCopy(const std::string& path);

@@ -39,6 +39,8 @@ void LoadControllerSettings(const std::string& path, char decimalSeparator, TLin
                 firstError = std::current_exception();
         }
     }
+    if (ini.LoadProblem())
+        throw ESettingsFileError(*ini.LoadProblem()); // the cause of any bad value after it
     if (firstError)
         std::rethrow_exception(firstError);
 }

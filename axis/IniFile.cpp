@@ -6,33 +6,83 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct TIniFile::TStore {
     CSimpleIniA ini{/*a_bIsUtf8=*/true, /*a_bMultiKey=*/false, /*a_bMultiLine=*/false};
 };
 
-TIniFile::TIniFile(std::string FileName, char decimalSeparator)
-    : FFileName(std::move(FileName)), FDecimalSeparator(decimalSeparator),
-      FStore(std::make_unique<TStore>()) {
-    FStore->ini.SetSpaces(false); // key=value, as other INI writers do
-    std::ifstream in(FFileName, std::ios::binary);
-    if (!in)
-        return; // a missing file reads as empty
-    std::ostringstream content;
-    content << in.rdbuf();
-    FStore->ini.LoadData(content.str());
-}
-
-TIniFile::~TIniFile() = default;
-
-const char* TIniFile::Raw(const std::string& Section, const std::string& Ident) const {
-    return FStore->ini.GetValue(Section.c_str(), Ident.c_str(), nullptr);
-}
-
 namespace {
+
+// 0 or the errno of the failure; a folder in the file's place is unreadable too.
+int ReadFileBytes(const std::string& path, std::string& content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return 0;
+}
+
+// Takes out what the INI reader cannot keep stable: NUL bytes (it stops reading at the first)
+// and lines that open a section without closing it (it would take the following lines into the
+// section's name, one more on every save). Returns what was found, empty for a sound file.
+std::string Sanitize(std::string& content) {
+    std::string found;
+    const std::size_t nuls =
+        static_cast<std::size_t>(std::count(content.begin(), content.end(), '\0'));
+    if (nuls > 0) {
+        content.erase(std::remove(content.begin(), content.end(), '\0'), content.end());
+        found = "NUL bytes";
+    }
+    std::string kept;
+    kept.reserve(content.size());
+    bool unclosed = false;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        end = end == std::string::npos ? content.size() : end + 1;
+        const std::string_view line(content.data() + start, end - start);
+        const std::size_t first = line.find_first_not_of(" \t");
+        const bool opensSection = first != std::string_view::npos && line[first] == '[';
+        if (opensSection && line.find(']', first) == std::string_view::npos)
+            unclosed = true;
+        else
+            kept.append(line);
+        start = end;
+    }
+    if (unclosed) {
+        content.swap(kept);
+        found += found.empty() ? "" : ", ";
+        found += "a section line without \"]\"";
+    }
+    return found;
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -51,6 +101,29 @@ std::string QuoteIfNeeded(std::string text) {
 }
 
 } // namespace
+
+TIniFile::TIniFile(std::string FileName, char decimalSeparator)
+    : FFileName(std::move(FileName)), FDecimalSeparator(decimalSeparator),
+      FStore(std::make_unique<TStore>()) {
+    FStore->ini.SetSpaces(false); // key=value, as other INI writers do
+    std::string content;
+    const int error = ReadFileBytes(FFileName, content);
+    if (error == ENOENT)
+        return; // a missing file is the quiet first start
+    if (error != 0) {
+        FLoadProblem = "Cannot read file " + FFileName + ": " + std::strerror(error);
+        return;
+    }
+    if (const std::string damage = Sanitize(content); !damage.empty())
+        FLoadProblem = "The file " + FFileName + " is damaged (" + damage + ")";
+    FStore->ini.LoadData(content);
+}
+
+TIniFile::~TIniFile() = default;
+
+const char* TIniFile::Raw(const std::string& Section, const std::string& Ident) const {
+    return FStore->ini.GetValue(Section.c_str(), Ident.c_str(), nullptr);
+}
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                  const std::string& Default) const {
@@ -119,5 +192,7 @@ std::string TIniFile::Text() const {
 }
 
 void TIniFile::UpdateFile() const {
+    if (FLoadProblem && std::filesystem::exists(FFileName))
+        KeepDamagedCopy(FFileName); // what the operator had stays recoverable by hand
     WriteFileAtomically(FFileName, Text());
 }

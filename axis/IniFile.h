@@ -7,7 +7,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+
+// A settings file that exists but could not be read as it stands (TIniFile::LoadProblem).
+class ESettingsFileError : public std::runtime_error {
+public:
+    explicit ESettingsFileError(const std::string& message) : std::runtime_error(message) {}
+};
 
 class TIniFile {
 public:
@@ -18,6 +26,11 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     const std::string& FileName() const { return FFileName; }
+    // Why the file that exists could not be read as it stands: unreadable, or holding bytes
+    // no settings file has (NUL) or a section line without "]". What could be read is loaded;
+    // the first UpdateFile keeps a copy of the file beside it before replacing it. A missing
+    // file is no problem.
+    const std::optional<std::string>& LoadProblem() const { return FLoadProblem; }
 
     std::string ReadString(const std::string& Section, const std::string& Ident,
                            const std::string& Default) const;
@@ -47,4 +60,5 @@ private:
     std::string FFileName;
     char FDecimalSeparator;
     std::unique_ptr<TStore> FStore;
+    std::optional<std::string> FLoadProblem;
 };

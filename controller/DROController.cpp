@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "AxisErrors.h"
+#include "IniFile.h"
 #include "LocaleSeparator.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,8 @@ TDROController::TDROController(TBluetoothManager& manager, std::string settingsF
     try {
         LoadSettings();
     } catch (const EAxisError& e) {
+        mSettingsLoadError = e.what();
+    } catch (const ESettingsFileError& e) {
         mSettingsLoadError = e.what();
     }
 }

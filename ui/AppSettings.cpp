@@ -15,6 +15,7 @@ std::string AppSettingsPath(const std::string& folder) {
 TAppSettings LoadAppSettings(const std::string& path, char decimalSeparator) {
     const TIniFile ini(path, decimalSeparator);
     TAppSettings s;
+    s.LoadProblem = ini.LoadProblem();
     s.DisableSleepMode = ini.ReadBool("APP", "DisableSleepMode", false);
     s.FSHorDRO1 = ini.ReadFloat("APPFonts", "FSHorDRO1", 60.0);
     s.FSVerDRO1 = ini.ReadFloat("APPFonts", "FSVerDRO1", 60.0);

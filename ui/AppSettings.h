@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 inline constexpr const char* cDROAppConfigFileName = "DROAPPconfig.ini";
@@ -16,6 +17,8 @@ struct TAppSettings {
     bool DisableSleepMode = false;
     std::int32_t WakeLockFlags = 0;
     std::array<std::uint32_t, 3> WarnLevelColor{0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
+    // Set when the file exists but could not be read as it stands (see TIniFile).
+    std::optional<std::string> LoadProblem;
 };
 
 // The range of read-out sizes and row heights in pixels, as the system page's spin boxes allow.

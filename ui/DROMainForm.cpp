@@ -252,6 +252,8 @@ void TmDROMainForm::ReportSettingsError(const std::exception& e) {
 int TmDROMainForm::LoadSettings() {
     const TAppSettings s =
         LoadAppSettings(AppSettingsPath(FOptions.documentsFolder), SettingsDecimalSeparator());
+    if (s.LoadProblem)
+        Report(QString::fromStdString(*s.LoadProblem));
     DisableSleepMode = s.DisableSleepMode;
     mFSHorDRO1 = UsableSize("FSHorDRO1", s.FSHorDRO1);
     mFSVerDRO1 = UsableSize("FSVerDRO1", s.FSVerDRO1);

@@ -1,10 +1,13 @@
 #include "CommaLocale.h"
 #include "TempFolder.h"
+#include "AtomicFile.h"
+#include "IniFile.h"
 #include "uDROAxis.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -182,6 +185,63 @@ TEST_F(ControllerSettings, MissingFileLeavesDefaultsWithTheLoadDefaultName) {
         EXPECT_EQ(axis.Params().mGetDivider(9), 100);
         EXPECT_EQ(axis.Params().ViewMode, vmDEGREE);
     }
+}
+
+std::vector<std::string> DamagedCopies(const TempFolder& folder) {
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().filename().string().starts_with("DROconfig.ini.damaged-"))
+            copies.push_back(entry.path().string());
+    return copies;
+}
+
+// A damaged file is reported naming the file, what can be read is loaded, and the first save
+// keeps the old file beside it; from then on two saves give the same text.
+TEST_F(ControllerSettings, DamagedFileIsReportedLoadedAsFarAsPossibleAndKept) {
+    const std::string nul("\0", 1);
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"NUL bytes", "[Settings]\nTimerInterval=250\n" + nul +
+                          "\n[DROAxis_0DRO]\nR0x=123456\n"},
+        {"a section line without \"]\"",
+         "[5\nfoo=1\n[Settings]\nTimerInterval=250\n[DROAxis_0DRO]\nR0x=123456\n"},
+        {"NUL bytes, a section line without \"]\"",
+         "[Settings\nTimerInterval=250\n[DROAxis_0DRO]\nR0x=1234" + nul + "56\n"},
+    };
+    for (const auto& [damage, text] : files) {
+        Panel panel;
+        WriteWholeFile(panel.path, text);
+        try {
+            panel.Load();
+            ADD_FAILURE() << "not reported: " << damage;
+        } catch (const ESettingsFileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The file " + panel.path + " is damaged (" + damage + ")");
+        }
+        EXPECT_EQ(panel.axes[0].Params().R0x, 123456) << damage;
+        panel.Save();
+        const auto copies = DamagedCopies(panel.folder);
+        ASSERT_EQ(copies.size(), 1u) << damage;
+        EXPECT_EQ(ReadWholeFile(copies[0]), text);
+        const std::string once = ReadWholeFile(panel.path);
+        EXPECT_NE(once.find("R0x=123456"), std::string::npos);
+        panel.Load(); // sound now: nothing reported
+        panel.Save();
+        EXPECT_EQ(ReadWholeFile(panel.path), once) << damage;
+        EXPECT_EQ(DamagedCopies(panel.folder).size(), 1u);
+    }
+}
+
+TEST_F(ControllerSettings, UnreadableFileIsReportedAndNotReplaced) {
+    std::filesystem::create_directory(path); // a folder where the file should be
+    WriteWholeFile(path + "/inside", "x");
+    try {
+        Load();
+        ADD_FAILURE() << "not reported";
+    } catch (const ESettingsFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read file " + path + ": Is a directory");
+    }
+    EXPECT_THROW(Save(), EFileWriteError);
+    EXPECT_EQ(ReadWholeFile(path + "/inside"), "x");
 }
 
 // An interval below 1 ms would never poll (negative) or poll as fast as the link answers (0).

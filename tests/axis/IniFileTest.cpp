@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -99,6 +103,28 @@ TEST(IniFile, TextWithOuterBlanksOrQuotesComesBackUnchanged) {
     const TIniFile ini(path);
     for (std::size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(ini.ReadString("S", "k" + std::to_string(i), "dflt"), texts[i]) << i;
+}
+
+// Temporary files left by saves that were killed are removed by the next save; one that a
+// running save holds is left alone.
+TEST(IniFile, NextSaveRemovesTemporariesOfKilledSaves) {
+    TempFolder folder;
+    const std::string path = folder.file("DROconfig.ini");
+    for (const char* stale : {".DROconfig.ini.a1B2c3", ".DROconfig.ini.zzzzzz"})
+        WriteWholeFile(folder.file(stale), "half a file");
+    WriteWholeFile(folder.file(".DROconfig.ini.held01"), "being written");
+    WriteWholeFile(folder.file(".DROAPPconfig.ini.a1B2c3"), "another file's");
+    WriteWholeFile(folder.file("DROconfig.ini.keep"), "not ours");
+    const int held = ::open(folder.file(".DROconfig.ini.held01").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    WriteFileAtomically(path, "[S]\nk=1\n");
+    ::close(held);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".DROAPPconfig.ini.a1B2c3", ".DROconfig.ini.held01",
+                                              "DROconfig.ini", "DROconfig.ini.keep"}));
 }
 
 TEST(IniFile, SaveCreatesTheFolder) {
