@@ -5,6 +5,7 @@
 #include "DROMainForm.h"
 #include "DocumentsFolder.h"
 #include "PlatformBluetooth.h"
+#include "ShutdownSignals.h"
 #include "SimBluetooth.h"
 #include "SimDemo.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         TmDROMainForm form(*bluetooth, windowOptions);
         form.resize(options.size);
         form.setAttribute(Qt::WA_DeleteOnClose, false);
+        const TShutdownSignals shutdownSignals(form);
         if (!options.grabFile.isEmpty())
             GrabWhenLive(form, options.grabFile);
         form.show();

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <ctime>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,8 +73,8 @@ std::string KeepDamagedCopy(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::copy_file(path, copy, ec))
         return copy;
-    throw EFileWriteError("Cannot keep a copy of the damaged file " + path + ": " +
-                          ec.message() + "; it is left as it is");
+    throw EFileWriteError("Cannot keep a copy of the damaged file " + path + ": " + ec.message() +
+                          "; it is left as it is");
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view content) {

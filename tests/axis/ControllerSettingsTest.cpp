@@ -1,7 +1,7 @@
-#include "CommaLocale.h"
-#include "TempFolder.h"
 #include "AtomicFile.h"
+#include "CommaLocale.h"
 #include "IniFile.h"
+#include "TempFolder.h"
 #include "uDROAxis.h"
 
 #include <gtest/gtest.h>
@@ -200,8 +200,7 @@ std::vector<std::string> DamagedCopies(const TempFolder& folder) {
 TEST_F(ControllerSettings, DamagedFileIsReportedLoadedAsFarAsPossibleAndKept) {
     const std::string nul("\0", 1);
     const std::vector<std::pair<std::string, std::string>> files = {
-        {"NUL bytes", "[Settings]\nTimerInterval=250\n" + nul +
-                          "\n[DROAxis_0DRO]\nR0x=123456\n"},
+        {"NUL bytes", "[Settings]\nTimerInterval=250\n" + nul + "\n[DROAxis_0DRO]\nR0x=123456\n"},
         {"a section line without \"]\"",
          "[5\nfoo=1\n[Settings]\nTimerInterval=250\n[DROAxis_0DRO]\nR0x=123456\n"},
         {"NUL bytes, a section line without \"]\"",

@@ -8,8 +8,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

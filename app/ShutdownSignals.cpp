@@ -1,0 +1,54 @@
+#include "ShutdownSignals.h"
+
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+int gPipe[2] = {-1, -1};
+volatile std::sig_atomic_t gClosing = 0;
+
+extern "C" void OnShutdownSignal(int signal) {
+    if (gClosing)
+        ::_exit(128 + signal); // the operator or the system insists
+    gClosing = 1;
+    const char byte = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
+}
+
+} // namespace
+
+TShutdownSignals::TShutdownSignals(QWidget& window) : FWindow(window) {
+    if (::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // the program then simply ends on these signals, as without this class
+    FNotifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, [this] { SignalArrived(); });
+    struct sigaction action {};
+    action.sa_handler = OnShutdownSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+TShutdownSignals::~TShutdownSignals() {
+    if (!FNotifier)
+        return;
+    for (const int signal : kSignals)
+        std::signal(signal, SIG_DFL);
+    ::close(gPipe[0]);
+    ::close(gPipe[1]);
+    gPipe[0] = gPipe[1] = -1;
+}
+
+void TShutdownSignals::SignalArrived() {
+    char bytes[16];
+    while (::read(gPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    FWindow.close();
+}
