@@ -53,6 +53,17 @@ int ReadFileBytes(const std::string& path, std::string& content) {
 // and lines that open a section without closing it (it would take the following lines into the
 // section's name, one more on every save). Returns what was found, empty for a sound file.
 std::string Sanitize(std::string& content) {
+    // Line ends as Windows or old Mac editors write them are no damage; the reader takes a
+    // lone CR as a line end too, so the checks below must see the lines it sees.
+    std::string lines;
+    lines.reserve(content.size());
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        if (content[i] != '\r')
+            lines += content[i];
+        else if (i + 1 >= content.size() || content[i + 1] != '\n')
+            lines += '\n';
+    }
+    content.swap(lines);
     std::string found;
     const std::size_t nuls =
         static_cast<std::size_t>(std::count(content.begin(), content.end(), '\0'));
@@ -117,6 +128,17 @@ TIniFile::TIniFile(std::string FileName, char decimalSeparator)
     if (const std::string damage = Sanitize(content); !damage.empty())
         FLoadProblem = "The file " + FFileName + " is damaged (" + damage + ")";
     FStore->ini.LoadData(content);
+    // "[]" names the keys before the first section; without keys it would be saved as blank
+    // lines once and vanish on the next load.
+    if (FStore->ini.GetSectionSize("") == 0)
+        FStore->ini.Delete("", nullptr, true);
+    // The reader attaches comments by where they stand (the file's head, a section, a key), and
+    // a save can move one from one place to the other. Reading our own rendering once more
+    // settles that now, so that saving never changes a file that nobody changed.
+    std::string settled;
+    FStore->ini.Save(settled);
+    FStore->ini.Reset();
+    FStore->ini.LoadData(settled);
 }
 
 TIniFile::~TIniFile() = default;

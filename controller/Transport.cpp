@@ -9,10 +9,32 @@
 
 bool ConnectionPending = false;
 
-std::uint32_t TickCountMs() {
+namespace {
+
+std::uint32_t SteadyTickMs() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void RealSleep(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+TTransportClock gClock{SteadyTickMs, RealSleep};
+
+} // namespace
+
+std::uint32_t TickCountMs() {
+    return gClock.Tick();
+}
+
+void SetTransportClock(const TTransportClock& clock) {
+    gClock = clock;
+}
+
+void UseRealTransportClock() {
+    gClock = {SteadyTickMs, RealSleep};
 }
 
 bool GatherBytes(TBluetoothSocket& Socket, std::int32_t TimeoutMs, TBytes& Buffer,
@@ -28,7 +50,7 @@ bool GatherBytes(TBluetoothSocket& Socket, std::int32_t TimeoutMs, TBytes& Buffe
         const int wait = std::clamp(TimeoutMs - static_cast<std::int32_t>(elapsed), 1, 50);
         const TBytes chunk = Socket.ReceiveData(wait);
         if (chunk.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            gClock.Sleep(10);
         else
             Buffer.insert(Buffer.end(), chunk.begin(), chunk.end());
     }

@@ -17,6 +17,16 @@ extern bool ConnectionPending;
 // The millisecond tick count, unsigned 32-bit (it wraps; differences stay right).
 std::uint32_t TickCountMs();
 
+// The transport's clock: the tick and the pause after a pass that brought nothing. The fuzzer
+// replaces both with a simulated clock, so an exchange that waits out its time-out costs no
+// real time; everything else uses the steady clock and a real sleep.
+struct TTransportClock {
+    std::uint32_t (*Tick)();
+    void (*Sleep)(int milliseconds);
+};
+void SetTransportClock(const TTransportClock& clock);
+void UseRealTransportClock();
+
 // Receives into Buffer until Missing(Buffer) returns 0 (true) or TimeoutMs has passed (false).
 // Missing tells how many bytes are still wanted (0: done) and may trim the buffer. Each
 // receive waits up to 50 ms (less near the deadline) and returns as soon as bytes come, so data

@@ -11,6 +11,9 @@ DRO_RUN_PACKAGES=(fonts-dseg)
 # locale sources, from which the tests build a locale with a decimal comma.
 DRO_TEST_PACKAGES=(dbus python3-dbusmock pulseaudio pulseaudio-utils libasound2-plugins locales)
 
+# The fuzzing build: clang with its sanitizer and libFuzzer run-times.
+DRO_FUZZ_PACKAGES=(clang libclang-rt-dev)
+
 dro_install_missing() {
     local missing=() p
     for p in "$@"; do

@@ -1,0 +1,56 @@
+// DROAPPconfig.ini as the fuzzer writes it: loaded, its sizes brought into range and converted
+// to pixels as the window does, saved, and loaded and saved again; the second save must give
+// the text of the first.
+
+#include "AppSettings.h"
+#include "FuzzFolder.h"
+#include "Rounding.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int Pixels(double size) {
+    return static_cast<int>(RoundHalfEven(ClampReadoutSize(size)));
+}
+
+void Use(const TAppSettings& s) {
+    volatile int sum = 0;
+    for (const double size :
+         {s.FSHorDRO1, s.FSVerDRO1, s.FSHorAddInfo1, s.FSVerAddInfo1, s.FSHorDivider,
+          s.FSVerDivider, s.PanelHeightDRO_Landscape, s.PanelHeightDRO_Portrait})
+        sum = sum + Pixels(size);
+}
+
+TAppSettings Corrected(TAppSettings s) {
+    for (double* size :
+         {&s.FSHorDRO1, &s.FSVerDRO1, &s.FSHorAddInfo1, &s.FSVerAddInfo1, &s.FSHorDivider,
+          &s.FSVerDivider, &s.PanelHeightDRO_Landscape, &s.PanelHeightDRO_Portrait})
+        *size = ClampReadoutSize(*size);
+    return s;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    EmptyFuzzFolder();
+    const std::string path = AppSettingsPath(FuzzFolder());
+    const char separator = size % 2 ? ',' : '.';
+    WriteFuzzFile(path, data, size);
+
+    const TAppSettings first = Corrected(LoadAppSettings(path, separator));
+    Use(first);
+    SaveAppSettings(path, separator, first);
+    const std::string once = ReadFuzzFile(path);
+    const TAppSettings second = Corrected(LoadAppSettings(path, separator));
+    Use(second);
+    SaveAppSettings(path, separator, second);
+    const std::string twice = ReadFuzzFile(path);
+    if (once != twice) {
+        std::fprintf(stderr, "second save differs:\n--- first\n%s\n--- second\n%s\n", once.c_str(),
+                     twice.c_str());
+        std::abort();
+    }
+    return 0;
+}
