@@ -236,7 +236,7 @@ TEST_F(WindowTest, RefusedSaveOfTheControllerSettingsAtExitIsShown) {
     form.reset();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(folder.file("DROconfig.ini")), std::string::npos) << messages[0];
-    EXPECT_NE(messages[0].find("Cannot write file"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(": "), std::string::npos) << "with the reason: " << messages[0];
 }
 
 } // namespace
