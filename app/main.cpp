@@ -94,18 +94,11 @@ int main(int argc, char** argv) {
         windowOptions.documentsFolder = options.demo ? DemoSettingsFolder() : DocumentsFolder();
         windowOptions.simulated = options.demo;
         TmDROMainForm form(*bluetooth, windowOptions);
-        form.resize(options.size);
         form.setAttribute(Qt::WA_DeleteOnClose, false);
         const TShutdownSignals shutdownSignals(form);
         if (!options.grabFile.isEmpty())
             GrabWhenLive(form, options.grabFile);
-        form.show();
-        // Desktop window managers confirm the size once more after mapping; do the same
-        // offscreen, so the orientation settles as on a desktop.
-        QTimer::singleShot(0, &form, [&form, size = options.size] {
-            form.resize(size.width(), size.height() + 1);
-            form.resize(size);
-        });
+        form.ShowAtSize(options.size);
         result = QApplication::exec();
     } // the window, and with it the controller link, goes before the Bluetooth back end
     return result;

@@ -3,7 +3,7 @@
 
 DRO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config clang-format
                     libgtest-dev libgmock-dev libbenchmark-dev
-                    libsimpleini-dev qt6-base-dev libasound2-dev)
+                    libsimpleini-dev qt6-base-dev qt6-svg-dev libasound2-dev)
 # What the running panel needs besides its libraries: the seven-segment read-out face.
 DRO_RUN_PACKAGES=(fonts-dseg)
 # Services the tests start: a private D-Bus bus with the BlueZ mock, a PulseAudio server with a

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -185,6 +186,9 @@ void TmDROMainForm::BuildPages() {
     FTabList = new QStackedWidget(this);
     FTabList->setObjectName(QStringLiteral("tabList"));
     setCentralWidget(FTabList);
+    // The window takes the size it is given: the pages fit themselves to it (the main page's
+    // rows shrink, the other pages scroll), never the other way round.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     MainPage = new TMainPage(FTabList);
     SettingsPage = new TSettingsListPage(FTabList);
     ConnectionPage = new TConnectionPage(*this, FTabList);

@@ -91,6 +91,10 @@ public:
     void TMRDROLabelChangeTimer();
 
     // --- layout -----------------------------------------------------------------------------
+    // Shows the window at `size`, then confirms the size once more as desktop window managers
+    // do after mapping a window, so the orientation settles by the rule for the first and the
+    // later resizes. The window keeps the size it is given, down to 320 pixels a side.
+    void ShowAtSize(const QSize& size);
     void FormResize();
     bool LandScape() const { return FLandScape; }
     void SetLandScape(bool Value);

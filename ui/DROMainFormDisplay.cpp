@@ -6,6 +6,7 @@
 #include "ConnectionPage.h"
 #include "FormPages.h"
 #include "NumberPicture.h"
+#include "Pictures.h"
 #include "PositionEvaluation.h"
 
 #include <QAction>
@@ -81,7 +82,8 @@ void TmDROMainForm::TMRDROLabelChangeTimer() {
         if (FDROController->axis(i)->mGetFlags() & flREFERENCING_RUNNING) {
             SetTextColor(mAxisItem[index].Name, FBlinkPhase ? cColorGreen : cColorMagenta);
             if (selected)
-                SetR0Page->btnStartR0x->setProperty("imageIndex", FBlinkPhase ? 17 : 18);
+                ShowPicture(SetR0Page->btnStartR0x, TImageList::Menu,
+                            FBlinkPhase ? img::TriggerIdle : img::TriggerArmed);
         } else {
             SetTextColor(mAxisItem[index].Name, cColorWhite);
             if (mReferencingRunning[index]) {
@@ -89,7 +91,7 @@ void TmDROMainForm::TMRDROLabelChangeTimer() {
                 ChangeAction(QStringLiteral("tabMain"))->trigger();
             }
             if (selected)
-                SetR0Page->btnStartR0x->setProperty("imageIndex", 17);
+                ShowPicture(SetR0Page->btnStartR0x, TImageList::Menu, img::TriggerIdle);
         }
     }
 }

@@ -28,8 +28,12 @@ void SetFontSize(QWidget* widget, double size) {
     widget->setFont(font);
 }
 
+// The configured height is the most the panel takes; on a small screen the rows shrink
+// together (the page's layout shares the room out) instead of growing the window.
 void SetPanelHeight(QFrame* panel, double height) {
-    panel->setFixedHeight(Pixels(height, 0));
+    const int pixels = Pixels(height, 0);
+    panel->setMinimumHeight(std::min(pixels, cSmallestRowHeight));
+    panel->setMaximumHeight(pixels);
 }
 
 // Puts the four movable buttons of a row either into the row panel, in their designed places
@@ -63,6 +67,13 @@ void ArrangeRow(const TAxisItem& item, QFrame* rowPanel, QFrame* secondLine, boo
 }
 
 } // namespace
+
+void TmDROMainForm::ShowAtSize(const QSize& size) {
+    resize(size);
+    show();
+    resize(size.width(), size.height() + 1);
+    resize(size);
+}
 
 void TmDROMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

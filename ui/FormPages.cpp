@@ -1,5 +1,7 @@
 #include "FormPages.h"
 
+#include "Pictures.h"
+
 #include <QVBoxLayout>
 
 TDivSelPage::TDivSelPage(QWidget* parent)
@@ -15,7 +17,8 @@ TSetR0Page::TSetR0Page(QWidget* parent)
     : TPage(QStringLiteral("tabSetR0"), QStringLiteral("Reference Point"), parent),
       btnStartR0x(new QPushButton(QStringLiteral("Set R0 by IO trigger"), Content())) {
     btnStartR0x->setObjectName(QStringLiteral("btnStartR0x"));
-    btnStartR0x->setProperty("imageIndex", 17);
+    ShowPicture(btnStartR0x, TImageList::Menu, img::TriggerIdle);
+    btnStartR0x->setIconSize(QSize(40, 40));
     auto* layout = new QVBoxLayout(Content());
     layout->addWidget(btnStartR0x);
     layout->addStretch();

@@ -1,34 +1,79 @@
 #include "MainPage.h"
 
+#include "Pictures.h"
+#include "ReadoutButton.h"
+#include "ReadoutFonts.h"
+
+#include <QBoxLayout>
 #include <QFont>
 
+#include <algorithm>
+
 namespace {
-// The seven-segment face of the read-outs ("LcdD" in the panel's design).
-QFont LcdFont(int pixelSize) {
-    QFont font(QStringLiteral("DSEG7 Classic"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
+// The rows take their configured height where the window has room for it and shrink together
+// where it has not; the diagnostic pane gets what is left.
+constexpr int kRowStretch = 100;
 } // namespace
 
 TMainPage::TMainPage(QWidget* parent) : TPage(QStringLiteral("tabMain"), QString(), parent) {
     ui.setupUi(Content());
-    QPushButton* const values[] = {ui.btnAxisValue0, ui.btnAxisValue1, ui.btnAxisValue2};
-    QPushButton* const small[] = {ui.btnAxisName0,   ui.btnAxisName1,   ui.btnAxisName2,
-                                  ui.btnAxisBuzzer0, ui.btnAxisBuzzer1, ui.btnAxisBuzzer2,
-                                  ui.btnAxisW0,      ui.btnAxisW1,      ui.btnAxisW2,
-                                  ui.btnAxisDiv0,    ui.btnAxisDiv1,    ui.btnAxisDiv2};
-    for (QPushButton* value : values)
-        value->setFont(LcdFont(72));
-    for (QPushButton* button : small)
-        button->setFont(LcdFont(50));
-    for (QPushButton* button :
-         {ui.btnAxisUnit0, ui.btnAxisUnit1, ui.btnAxisUnit2, ui.btnAxisShiftEnable0,
-          ui.btnAxisShiftEnable1, ui.btnAxisShiftEnable2}) {
+    TFitButton* const values[] = {ui.btnAxisValue0, ui.btnAxisValue1, ui.btnAxisValue2};
+    TFitButton* const names[] = {ui.btnAxisName0, ui.btnAxisName1, ui.btnAxisName2};
+    TFitButton* const digits[] = {ui.btnAxisW0,   ui.btnAxisW1,   ui.btnAxisW2,
+                                  ui.btnAxisDiv0, ui.btnAxisDiv1, ui.btnAxisDiv2};
+    TFitButton* const buzzers[] = {ui.btnAxisBuzzer0, ui.btnAxisBuzzer1, ui.btnAxisBuzzer2};
+    TFitButton* const shifts[] = {ui.btnAxisShiftEnable0, ui.btnAxisShiftEnable1,
+                                  ui.btnAxisShiftEnable2};
+    TFitButton* const units[] = {ui.btnAxisUnit0, ui.btnAxisUnit1, ui.btnAxisUnit2};
+    for (TFitButton* value : values)
+        value->setFont(DigitFont(72));
+    for (TFitButton* name : names)
+        name->setFont(LetterFont(50));
+    for (TFitButton* button : digits)
+        button->setFont(DigitFont(50));
+    for (TFitButton* button : buzzers)
+        ShowPicture(button, TImageList::Menu, img::BuzzerOff);
+    for (TFitButton* button : shifts)
+        ShowPicture(button, TImageList::Shift, img::ShiftOff);
+    for (TFitButton* button : {shifts[0], shifts[1], shifts[2], units[0], units[1], units[2]}) {
         QFont font = button->font();
         font.setPixelSize(28);
         button->setFont(font);
     }
+    // The other buttons' texts stay smaller than the smallest read-out's digits.
+    const auto smallestDigits = [this] {
+        int smallest = ui.btnAxisValue0->FittedTextFont().pixelSize();
+        for (const TReadoutButton* value : {ui.btnAxisValue1, ui.btnAxisValue2})
+            smallest = std::min(smallest, value->FittedTextFont().pixelSize());
+        return smallest * 4 / 5;
+    };
+    for (QFrame* row : {ui.pnlAxis0, ui.pnlAxis1, ui.pnlAxis2})
+        for (TFitButton* button : row->findChildren<TFitButton*>())
+            if (!dynamic_cast<TReadoutButton*>(button))
+                button->SetTextCap(smallestDigits);
+    // Every row button may shrink below its designed width on a narrow screen.
+    for (QFrame* row : {ui.pnlAxis0, ui.pnlAxis1, ui.pnlAxis2})
+        for (TFitButton* button : row->findChildren<TFitButton*>())
+            if (button->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed)
+                button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+
+    auto* page = static_cast<QBoxLayout*>(Content()->layout());
+    for (QFrame* panel :
+         {ui.pnlAxis0, ui.pnlAxis01, ui.pnlAxis1, ui.pnlAxis11, ui.pnlAxis2, ui.pnlAxis21}) {
+        panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        page->setStretchFactor(panel, kRowStretch);
+    }
+    ui.meDebug2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    page->setStretchFactor(ui.meDebug2, 1);
+
+    ShowPicture(ui.btnExit, TImageList::Menu, img::Exit);
+    ShowPicture(ui.btnSettings, TImageList::Menu, img::Settings);
+    for (TFitButton* button : {ui.btnExit, ui.btnSettings}) {
+        button->setToolTip(button->text());
+        button->setAccessibleName(button->text());
+        button->setText(QString());
+    }
     ui.meDebug->setMaximumHeight(40);
+    ui.meDebug->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui.lblSimulation->hide();
 }

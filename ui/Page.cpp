@@ -3,10 +3,11 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TPage::TPage(const QString& objectName, const QString& title, QWidget* parent)
-    : QWidget(parent), FContent(new QWidget(this)) {
+    : QWidget(parent), FContent(new QWidget) {
     setObjectName(objectName);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -25,7 +26,17 @@ TPage::TPage(const QString& objectName, const QString& title, QWidget* parent)
         barLayout->addWidget(caption, 1);
         layout->addWidget(bar);
     }
-    layout->addWidget(FContent, 1);
+    if (title.isEmpty()) {
+        layout->addWidget(FContent, 1); // the main page fits itself to the window
+        return;
+    }
+    // The other pages scroll on a small screen instead of making the window grow.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(objectName + QStringLiteral("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(FContent);
+    layout->addWidget(scroll, 1);
 }
 
 void TPage::SetBackAction(QAction* action) {

@@ -1,13 +1,21 @@
 #pragma once
-// The value button of an axis row: a button whose face is a flat panel with the read-out text
-// right-aligned in the text colour. It paints opaquely and without the style's bevel, because it
-// is repainted after every poll, up to ten times a second on three rows.
+// The value button of an axis row: a flat panel with the read-out text right-aligned in the
+// text colour. It paints opaquely and without the style's bevel, because it is repainted after
+// every poll, up to ten times a second on three rows. The text is drawn smaller when it would
+// not fit; a text with letters (the disconnected "XXX.XX") is drawn in the fourteen-segment
+// face, which has them.
 
-#include <QPushButton>
+#include "FitButton.h"
 
-class TReadoutButton : public QPushButton {
+class TReadoutButton : public TFitButton {
 public:
     explicit TReadoutButton(QWidget* parent = nullptr);
+
+    // The face the current text is drawn in, the box it must fit, and the face at the size
+    // it is drawn (smaller than configured when the text would not fit the box).
+    QFont DrawnFont() const;
+    QRect TextBox() const;
+    QFont FittedTextFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
