@@ -17,7 +17,12 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
     const QCommandLineOption size(QStringLiteral("size"),
                                   QStringLiteral("Window size, for example 1024x600."),
                                   QStringLiteral("WxH"));
-    parser.addOptions({demo, grab, size});
+    const QCommandLineOption page(
+        QStringLiteral("page"),
+        QStringLiteral("Show this page once live values show, before --grab saves the window "
+                       "(tabWxList, tabSetR0, …)."),
+        QStringLiteral("name"));
+    parser.addOptions({demo, grab, size, page});
     TAppOptions options;
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
@@ -29,6 +34,7 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
     }
     options.demo = parser.isSet(demo);
     options.grabFile = parser.value(grab);
+    options.page = parser.value(page);
     if (parser.isSet(size)) {
         const auto match =
             QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(parser.value(size));

@@ -33,6 +33,8 @@ void UseDarkPanelLook(QApplication& app) {
     palette.setColor(QPalette::ButtonText, Qt::white);
     palette.setColor(QPalette::Highlight, QColor(0x00, 0x80, 0x00));
     app.setPalette(palette);
+    // Fields a finger can hit on the settings pages.
+    app.setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 36px; }"));
 }
 
 // The demo keeps its settings apart from those of the real machine, and starts with divider 24
@@ -48,17 +50,20 @@ std::string DemoSettingsFolder() {
     return folder.toStdString();
 }
 
-// Saves the window once live values show (after a few polls), then closes it the normal way.
-void GrabWhenLive(TmDROMainForm& form, const QString& file) {
+// Saves the window once live values show (after a few polls), on the page asked for, then
+// closes it the normal way.
+void GrabWhenLive(TmDROMainForm& form, const QString& file, const QString& page) {
     auto* timer = new QTimer(&form);
     auto livePolls = std::make_shared<int>(0);
     auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, &form, [&form, file, timer, livePolls, waited] {
+    QObject::connect(timer, &QTimer::timeout, &form, [&form, file, page, timer, livePolls, waited] {
         if (form.mAxisItem[0].Value->text() != QStringLiteral("XXX.XX"))
             ++*livePolls;
         if (*livePolls < 10 && ++*waited < 150)
             return;
         timer->stop();
+        if (!page.isEmpty())
+            form.ShowPage(page);
         if (!form.grab().save(file))
             std::fprintf(stderr, "Cannot save %s\n", qPrintable(file));
         form.close();
@@ -97,7 +102,7 @@ int main(int argc, char** argv) {
         form.setAttribute(Qt::WA_DeleteOnClose, false);
         const TShutdownSignals shutdownSignals(form);
         if (!options.grabFile.isEmpty())
-            GrabWhenLive(form, options.grabFile);
+            GrabWhenLive(form, options.grabFile, options.page);
         form.ShowAtSize(options.size);
         result = QApplication::exec();
     } // the window, and with it the controller link, goes before the Bluetooth back end

@@ -1,52 +1,52 @@
 #include "ConnectionPage.h"
 
-#include "DROMainForm.h"
+#include "DROController.h"
+#include "PageHost.h"
 #include "WidgetAdapters.h"
 
 #include <QSignalBlocker>
 #include <QTimer>
 
-TConnectionPage::TConnectionPage(TmDROMainForm& form, QWidget* parent)
+TConnectionPage::TConnectionPage(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabConnection"), QStringLiteral("Connection details"), parent),
-      FForm(form) {
+      FHost(host) {
     ui.setupUi(Content());
     connect(ui.btnSearchDevices, &QPushButton::clicked, this,
-            form.Guarded([this] { KnownDevicesClick(); }));
+            host.Guarded([this] { KnownDevicesClick(); }));
     connect(ui.cbDevices, &QComboBox::currentIndexChanged, this,
-            form.Guarded([this] { cbDevicesChange(); }));
+            host.Guarded([this] { cbDevicesChange(); }));
     connect(ui.btnConnect, &QPushButton::clicked, this,
-            form.Guarded([this] { btnConnectClick(); }));
+            host.Guarded([this] { btnConnectClick(); }));
     connect(ui.btnDisconnect, &QPushButton::clicked, this,
-            form.Guarded([this] { btnDisconnectClick(); }));
+            host.Guarded([this] { btnDisconnectClick(); }));
 }
 
 void TConnectionPage::KnownDevicesClick() {
     // Filling the list is not the operator's choice: it must not change BTDeviceName.
     const QSignalBlocker blocker(ui.cbDevices);
     TComboDeviceList list(ui.cbDevices);
-    FForm.DROController().GetKnownDevices(list);
+    FHost.Link().GetKnownDevices(list);
 }
 
 void TConnectionPage::cbDevicesChange() {
     if (ui.cbDevices->count() > 0 && ui.cbDevices->currentIndex() >= 0)
-        FForm.DROController().SetBTDeviceName(ui.cbDevices->currentText().toStdString());
+        FHost.Link().SetBTDeviceName(ui.cbDevices->currentText().toStdString());
 }
 
 void TConnectionPage::btnConnectClick() {
     if (ui.cbDevices->currentIndex() >= 0) {
         TDeviceInfo dc;
-        const int r =
-            FForm.DROController().Connect(ui.cbDevices->currentText().toStdString(), true, dc);
+        const int r = FHost.Link().Connect(ui.cbDevices->currentText().toStdString(), true, dc);
         if (r == DRO_SUCCESS) {
-            FForm.CheckCompatibility();
-            FForm.DROController().mDROTimer().start();
-            SetTextColor(FForm.mAxisItem[0].Divider, cColorGreen);
+            FHost.CheckCompatibility();
+            FHost.Link().mDROTimer().start();
+            SetTextColor(FHost.Row(0).Divider, cColorGreen);
         }
-        FForm.UpdateConnectionButtons();
+        FHost.UpdateConnectionButtons();
     }
-    FForm.mTMRBuzzer->start();
+    FHost.StartPositionMonitor();
 }
 
 void TConnectionPage::btnDisconnectClick() {
-    FForm.Disconnect();
+    FHost.Disconnect();
 }

@@ -4,11 +4,11 @@
 #include "Page.h"
 #include "ui_ConnectionPage.h"
 
-class TmDROMainForm;
+class TPageHost;
 
 class TConnectionPage : public TPage {
 public:
-    TConnectionPage(TmDROMainForm& form, QWidget* parent = nullptr);
+    TConnectionPage(TPageHost& host, QWidget* parent = nullptr);
 
     // Refills the device list from the paired devices and preselects the configured one.
     void KnownDevicesClick();
@@ -22,5 +22,5 @@ public:
     Ui::ConnectionPage ui;
 
 private:
-    TmDROMainForm& FForm;
+    TPageHost& FHost;
 };

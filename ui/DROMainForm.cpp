@@ -5,11 +5,14 @@
 #include "FormPages.h"
 #include "LocaleSeparator.h"
 #include "MainPage.h"
+#include "ReferencePage.h"
 #include "SettingsForm.h"
 #include "SettingsListPage.h"
 #include "SystemSettingsPage.h"
 #include "TonePlayerFactory.h"
 #include "VersionInfo.h"
+#include "WorkPieceEditPage.h"
+#include "WorkPieceListPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -43,7 +46,8 @@ const TPageInfo kPages[] = {
     {"tabSetR0", "Reference Point", "tabMain", "ChangeActionTabSetR0x"},
     {"tabRawValues", "Raw values", "tabMain", "ChangeActionTabRawValues"},
     {"tabWxItemEdit", "Work piece zero point settings", "tabWxList", "ChangeActionTabWxEdit"},
-    {"tabWxList", "Work piece zero points", "tabMain", "ChangeActionTabWxList"},
+    // Leaving the list applies the highlighted piece: its own back handler, not an action.
+    {"tabWxList", "Work piece zero points", "", "ChangeActionTabWxList"},
     {"tabCustomDivEdit", "Divider settings", "tabDivSel", "ChangeActionTabCustomDivValue"},
 };
 
@@ -83,6 +87,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     mAxisItem[2] = {m.btnAxisName2, m.btnAxisValue2, m.btnAxisBuzzer2,     m.btnAxisUnit2,
                     m.btnAxisW2,    m.btnAxisDiv2,   m.btnAxisShiftEnable2};
     mAxisPanel = {m.pnlAxis0, m.pnlAxis1, m.pnlAxis2};
+    MainPage->ConnectRows(*this, *SetR0Page, *DivSelPage);
     mAxisSecondLine = {m.pnlAxis01, m.pnlAxis11, m.pnlAxis21};
     // 2.-3. the controller link, which loads DROconfig.ini
     FDROController = std::make_unique<TDROController>(bluetooth, FOptions.documentsFolder);
@@ -104,7 +109,6 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     // 6.-8.
     ConnectionPage->KnownDevicesClick();
     ShowDisconnected();
-    ZeroTriggerState = 0;
     // 9. the template settings window
     FSettingsForm = new TSettingsForm(this);
     // 10.
@@ -175,6 +179,28 @@ std::function<void()> TmDROMainForm::Guarded(std::function<void()> handler) {
     return [this, handler = std::move(handler)] { RunGuarded(handler); };
 }
 
+void TmDROMainForm::ShowPage(const QString& page) {
+    if (QAction* action = ChangeAction(page))
+        action->trigger();
+}
+
+void TmDROMainForm::AddDeviceInfoLine(const std::string& line) {
+    FDeviceInfoPane->AppendLine(line);
+}
+
+void TmDROMainForm::AddDebugLine(const std::string& line) {
+    FDebugPane->AppendLine(line);
+}
+
+void TmDROMainForm::SetReferencingRunning(std::uint8_t axis, bool armed) {
+    mReferencingRunning.at(axis) = armed;
+    FArmedAtPoll.at(axis) = FAcceptedPolls;
+}
+
+void TmDROMainForm::StartPositionMonitor() {
+    mTMRBuzzer->start();
+}
+
 void TmDROMainForm::Report(const QString& text) {
     if (FMessages.IsOpen())
         FDebugPane->AppendLine(text.toStdString());
@@ -192,11 +218,13 @@ void TmDROMainForm::BuildPages() {
     MainPage = new TMainPage(FTabList);
     SettingsPage = new TSettingsListPage(FTabList);
     ConnectionPage = new TConnectionPage(*this, FTabList);
+    WxItemEditPage = new TWxItemEditPage(*this, FTabList);
+    WxListPage = new TWxListPage(*this, *WxItemEditPage, FTabList);
     DeviceInfoPage = new TDeviceInfoPage(FTabList);
     DivSelPage = new TDivSelPage(FTabList);
     SystemPage = new TSystemSettingsPage(*this, FTabList);
     DebugWinPage = new TDebugWinPage(FTabList);
-    SetR0Page = new TSetR0Page(FTabList);
+    SetR0Page = new TSetR0Page(*this, FTabList);
     const std::map<QString, TPage*> built = {
         {QStringLiteral("tabMain"), MainPage},
         {QStringLiteral("tabMainSettings"), SettingsPage},
@@ -205,7 +233,9 @@ void TmDROMainForm::BuildPages() {
         {QStringLiteral("tabDivSel"), DivSelPage},
         {QStringLiteral("tabANDROID"), SystemPage},
         {QStringLiteral("tabDebugwin"), DebugWinPage},
-        {QStringLiteral("tabSetR0"), SetR0Page}};
+        {QStringLiteral("tabSetR0"), SetR0Page},
+        {QStringLiteral("tabWxList"), WxListPage},
+        {QStringLiteral("tabWxItemEdit"), WxItemEditPage}};
     for (const TPageInfo& info : kPages) {
         const QString name = QString::fromLatin1(info.name);
         const auto found = built.find(name);

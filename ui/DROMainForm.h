@@ -9,6 +9,7 @@
 
 #include "Bluetooth.h"
 #include "DROController.h"
+#include "PageHost.h"
 #include "TonePlayerBase.h"
 #include "WidgetAdapters.h"
 
@@ -33,22 +34,13 @@ class TDivSelPage;
 class TMainPage;
 class TPage;
 class TSetR0Page;
+class TWxItemEditPage;
+class TWxListPage;
 class TSettingsForm;
 class TSettingsListPage;
 class TSystemSettingsPage;
 
-// The seven buttons of one axis row.
-struct TAxisItem {
-    QPushButton* Name = nullptr;
-    QPushButton* Value = nullptr;
-    QPushButton* Buzzer = nullptr;
-    QPushButton* UnitVal = nullptr;
-    QPushButton* W = nullptr;
-    QPushButton* Divider = nullptr;
-    QPushButton* ShiftEnable = nullptr;
-};
-
-class TmDROMainForm : public QMainWindow {
+class TmDROMainForm : public QMainWindow, public TPageHost {
 public:
     struct TOptions {
         std::string documentsFolder;      // both settings files live here
@@ -69,20 +61,32 @@ public:
     // would end the program).
     void RunGuarded(const std::function<void()>& handler);
     // A slot for connect() that runs `handler` inside the boundary.
-    std::function<void()> Guarded(std::function<void()> handler);
+    std::function<void()> Guarded(std::function<void()> handler) override;
     // Shows a text in a message box, or writes it to the debug pane while a box is open (a box
     // opened from a timer must not nest another).
-    void Report(const QString& text);
+    void Report(const QString& text) override;
+
+    // --- what the pages use (TPageHost) -------------------------------------------------------
+    TDROController& Link() override { return *FDROController; }
+    std::uint8_t SelectedAxis() const override { return mAxisSelIdx; }
+    void SelectAxis(std::uint8_t axis) override { mAxisSelIdx = axis; }
+    TDROAxis& SelectedAxisModel() override { return *FDROController->axis(mAxisSelIdx); }
+    const TAxisItem& Row(int index) const override { return mAxisItem.at(index); }
+    void ShowPage(const QString& page) override;
+    void AddDeviceInfoLine(const std::string& line) override;
+    void AddDebugLine(const std::string& line) override;
+    void SetReferencingRunning(std::uint8_t axis, bool armed) override;
+    void StartPositionMonitor() override;
 
     // --- application settings and connection ------------------------------------------------
     int LoadSettings();
     int SaveSettings();
     void DROConnected(TDROController& Sender, int ConnectionCode);
     void DRODisconnected(TDROController& Sender, int ConnectionCode);
-    void UpdateConnectionButtons();
-    void Disconnect();
+    void UpdateConnectionButtons() override;
+    void Disconnect() override;
     // Firmware against application version; comes with the device-information page.
-    int CheckCompatibility();
+    int CheckCompatibility() override;
     void DROW0CurrentChanged(TDROController& Sender, TDROAxis& Axis);
 
     // --- display ----------------------------------------------------------------------------
@@ -116,9 +120,7 @@ public:
 
     // --- window state shared by the pages ---------------------------------------------------
     bool FFirstShow = false;
-    std::uint32_t StartZeroBtnPressed = 0;
     std::uint32_t StartExitBtnPressed = 0;
-    std::uint8_t ZeroTriggerState = 0;
     std::uint8_t ExitBtnTriggerState = 0;
     double mFSHorDRO1 = 0, mFSVerDRO1 = 0;
     double mFSHorAddInfo1 = 0, mFSVerAddInfo1 = 0;
@@ -147,6 +149,8 @@ public:
     TSystemSettingsPage* SystemPage = nullptr;
     TDebugWinPage* DebugWinPage = nullptr;
     TSetR0Page* SetR0Page = nullptr;
+    TWxListPage* WxListPage = nullptr;
+    TWxItemEditPage* WxItemEditPage = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override; // FormClose
@@ -164,6 +168,10 @@ private:
     TOptions FOptions;
     bool FLandScape = false;
     bool FBlinkPhase = false;
+    // Polls accepted so far, and that count when a reference run was armed on each axis: a
+    // missing run flag ends the run only once a poll accepted after the arming was evaluated.
+    std::uint32_t FAcceptedPolls = 0;
+    std::array<std::uint32_t, 3> FArmedAtPoll{};
     TMessageBoxes FMessages;
     QStackedWidget* FTabList = nullptr;
     std::map<QString, QAction*> FChangeActions;

@@ -5,26 +5,22 @@
 
 #include "ConnectionPage.h"
 #include "FormPages.h"
+#include "NumberBox.h"
 #include "NumberPicture.h"
 #include "Pictures.h"
 #include "PositionEvaluation.h"
+#include "ReferencePage.h"
 
 #include <QAction>
 #include <QLocale>
 #include <QStackedWidget>
-
-namespace {
-std::string LocaleDecimalPoint() {
-    return QLocale::system().decimalPoint().toStdString();
-}
-} // namespace
 
 void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
     if (ConnectionState != DRO_SUCCESS) {
         ShowDisconnected();
         return;
     }
-    const std::string point = LocaleDecimalPoint();
+    const std::string point = LocaleDecimalPoint().toStdString();
     try {
         for (int i = 0; i < 3; ++i) {
             TDROAxis& axis = *FDROController->axis(i);
@@ -62,6 +58,7 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
         // go to the debug pane instead of stacking up.
         Report(QStringLiteral("Controller info: ") + QString::fromStdString(e.what()));
     }
+    ++FAcceptedPolls;
     // the raw values page refreshes here once it exists
 }
 
@@ -82,16 +79,18 @@ void TmDROMainForm::TMRDROLabelChangeTimer() {
         if (FDROController->axis(i)->mGetFlags() & flREFERENCING_RUNNING) {
             SetTextColor(mAxisItem[index].Name, FBlinkPhase ? cColorGreen : cColorMagenta);
             if (selected)
-                ShowPicture(SetR0Page->btnStartR0x, TImageList::Menu,
+                ShowPicture(SetR0Page->ui.btnStartR0x, TImageList::Menu,
                             FBlinkPhase ? img::TriggerIdle : img::TriggerArmed);
         } else {
             SetTextColor(mAxisItem[index].Name, cColorWhite);
-            if (mReferencingRunning[index]) {
+            // Until a poll accepted after the arming has been evaluated, a missing flag only
+            // means the controller has not reported the armed run yet.
+            if (mReferencingRunning[index] && FAcceptedPolls != FArmedAtPoll[index]) {
                 mReferencingRunning[index] = false;
                 ChangeAction(QStringLiteral("tabMain"))->trigger();
             }
             if (selected)
-                ShowPicture(SetR0Page->btnStartR0x, TImageList::Menu, img::TriggerIdle);
+                ShowPicture(SetR0Page->ui.btnStartR0x, TImageList::Menu, img::TriggerIdle);
         }
     }
 }

@@ -140,6 +140,5 @@ void TmDROMainForm::btnSettingsClick() {
 
 void TmDROMainForm::tabListChange() {
     if (FTabList->currentWidget() == DivSelPage)
-        DivSelPage->lbDivider->setCurrentRow(
-            FDROController->axis(mAxisSelIdx)->mGetCurrentDividerIndex());
+        DivSelPage->HighlightCurrent(*FDROController->axis(mAxisSelIdx));
 }

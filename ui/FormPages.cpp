@@ -1,6 +1,6 @@
 #include "FormPages.h"
 
-#include "Pictures.h"
+#include "DROAxis.h"
 
 #include <QVBoxLayout>
 
@@ -13,13 +13,13 @@ TDivSelPage::TDivSelPage(QWidget* parent)
     (new QVBoxLayout(Content()))->addWidget(lbDivider);
 }
 
-TSetR0Page::TSetR0Page(QWidget* parent)
-    : TPage(QStringLiteral("tabSetR0"), QStringLiteral("Reference Point"), parent),
-      btnStartR0x(new QPushButton(QStringLiteral("Set R0 by IO trigger"), Content())) {
-    btnStartR0x->setObjectName(QStringLiteral("btnStartR0x"));
-    ShowPicture(btnStartR0x, TImageList::Menu, img::TriggerIdle);
-    btnStartR0x->setIconSize(QSize(40, 40));
-    auto* layout = new QVBoxLayout(Content());
-    layout->addWidget(btnStartR0x);
-    layout->addStretch();
+void TDivSelPage::HighlightCurrent(const TDROAxis& axis) {
+    const int slot = axis.mGetCurrentDividerIndex();
+    lbDivider->setCurrentRow(slot < lbDivider->count() ? slot : -1);
+}
+
+void TDivSelPage::Fill(const TDROAxis& axis) {
+    HighlightCurrent(axis);
+    for (int slot = 0; slot < lbDivider->count(); ++slot)
+        lbDivider->item(slot)->setText(QString::number(axis.Params().mGetDivider(slot)));
 }

@@ -28,16 +28,15 @@ public:
     Ui::DebugWinPage ui;
 };
 
-// The divider list; its entries and editing come with the divider page.
+class TDROAxis;
+
+// The divider list; choosing and editing come with the divider page.
 class TDivSelPage : public TPage {
 public:
     explicit TDivSelPage(QWidget* parent = nullptr);
+    // The axis's slots as the texts, the slot in force highlighted (none when the controller
+    // reports an index outside 0..9).
+    void Fill(const TDROAxis& axis);
+    void HighlightCurrent(const TDROAxis& axis);
     QListWidget* lbDivider;
-};
-
-// The reference point page; its controls beyond the trigger button come with it.
-class TSetR0Page : public TPage {
-public:
-    explicit TSetR0Page(QWidget* parent = nullptr);
-    QPushButton* btnStartR0x;
 };

@@ -1,6 +1,7 @@
 // The read-outs after each poll, the disconnected look and the blinking names.
 
 #include "FormPages.h"
+#include "ReferencePage.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -123,7 +124,7 @@ TEST_F(Display, ArmedReferenceRunBlinksAndReturnsToTheMainPage) {
     for (int tick = 0; tick < 4; ++tick) {
         form->TMRDROLabelChangeTimer();
         colors.push_back(TextColor(form->mAxisItem[1].Name));
-        images.push_back(form->SetR0Page->btnStartR0x->property("imageIndex").toInt());
+        images.push_back(form->SetR0Page->ui.btnStartR0x->property("imageIndex").toInt());
     }
     EXPECT_EQ(colors,
               (std::vector<std::uint32_t>{cColorGreen, cColorMagenta, cColorGreen, cColorMagenta}));
@@ -134,7 +135,7 @@ TEST_F(Display, ArmedReferenceRunBlinksAndReturnsToTheMainPage) {
     Poll([](sim::Board& b, double) { b.Axis(1).flags = 0; });
     form->TMRDROLabelChangeTimer();
     EXPECT_EQ(TextColor(form->mAxisItem[1].Name), cColorWhite);
-    EXPECT_EQ(form->SetR0Page->btnStartR0x->property("imageIndex").toInt(), 17);
+    EXPECT_EQ(form->SetR0Page->ui.btnStartR0x->property("imageIndex").toInt(), 17);
     EXPECT_FALSE(form->mReferencingRunning[1]);
     EXPECT_EQ(form->tabList()->currentWidget(), form->MainPage);
 }

@@ -7,6 +7,7 @@
 #include "MainPage.h"
 #include "SimBluetooth.h"
 
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,30 @@ protected:
         Link().DROTimer();
     }
     QString Text(QWidget* w) const { return static_cast<QPushButton*>(w)->text(); }
+    // The requests the board received since the last call, as whole frames.
+    std::vector<TBytes> TakeRequests() {
+        std::vector<TBytes> frames;
+        for (const auto& request : Board()->Requests())
+            frames.push_back(request.bytes);
+        Board()->ClearRequests();
+        return frames;
+    }
+    // A request frame as the panel builds it: "$", command, length, payload, end byte.
+    static TBytes Request(std::uint8_t command, const TBytes& payload) {
+        TBytes frame{0x24, command, static_cast<std::uint8_t>(payload.size())};
+        for (const std::uint8_t byte : payload)
+            frame.push_back(byte);
+        frame.push_back(0xEF);
+        return frame;
+    }
+    static TBytes AxisAndI64(std::uint8_t axis, std::int64_t value) {
+        TBytes payload{axis};
+        for (int i = 0; i < 8; ++i)
+            payload.push_back(
+                static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i)));
+        return payload;
+    }
+    QWidget* CurrentPage() const;
 
     TempFolder folder;
     sim::SimBluetoothManager manager;
@@ -48,3 +73,7 @@ protected:
     std::function<void()> duringMessage;
     std::unique_ptr<TmDROMainForm> form;
 };
+
+inline QWidget* WindowTest::CurrentPage() const {
+    return form->tabList()->currentWidget();
+}

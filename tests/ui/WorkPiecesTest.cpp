@@ -1,0 +1,146 @@
+// The work-piece list and editor of the selected axis over the simulated board.
+
+#include "IniFile.h"
+#include "NumberBox.h"
+#include "WindowFixture.h"
+#include "WorkPieceEditPage.h"
+#include "WorkPieceListPage.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+constexpr std::uint8_t kSetW0xValue = 21;
+
+class WorkPieces : public WindowTest {
+protected:
+    WorkPieces() {
+        Create();
+        form->mAxisItem[1].W->click(); // the list of axis 1
+        TakeRequests();
+    }
+    TWxListPage& List() { return *form->WxListPage; }
+    Ui::WorkPieceEditPage& Editor() { return form->WxItemEditPage->ui; }
+    TWorkPiece& Piece(int k) { return *Link().axis(1)->Params().W0xList[k]; }
+    std::string SavedFile() const { return ReadWholeFile(folder.file("DROconfig.ini")); }
+};
+
+// Leaving the list applies the highlighted piece and sends its offset, accepted or refused.
+TEST_F(WorkPieces, LeavingTheListAppliesTheHighlightedPiece) {
+    for (const bool accepted : {true, false}) {
+        Piece(2).SetIntValue(-123456789012);
+        List().ui.lbWorkPieceList->setCurrentRow(2);
+        const std::string before = SavedFile();
+        if (!accepted)
+            Board()->InjectFault(sim::Fault::NotAccepted);
+        List().BackButton()->click();
+        EXPECT_EQ(TakeRequests(),
+                  std::vector<TBytes>{Request(kSetW0xValue, AxisAndI64(1, -123456789012))});
+        EXPECT_EQ(CurrentPage(), form->MainPage);
+        EXPECT_EQ(Link().axis(1)->mGetCurrentW0Index(), 2);
+        EXPECT_EQ(Text(form->mAxisItem[1].W), QStringLiteral("2"));
+        if (accepted)
+            EXPECT_EQ(TIniFile(folder.file("DROconfig.ini"))
+                          .ReadInteger("DROAxis_1Settings", "CurrentW0Index", -1),
+                      2);
+        else
+            EXPECT_EQ(SavedFile(), before) << "a refused offset writes no file";
+        form->mAxisItem[1].W->click();
+        EXPECT_EQ(List().ui.lbWorkPieceList->currentRow(), 2) << "the highlight stays";
+        List().ui.lbWorkPieceList->setCurrentRow(0);
+        List().BackButton()->click();
+        TakeRequests();
+        form->mAxisItem[1].W->click();
+    }
+}
+
+TEST_F(WorkPieces, EditOpensTheHighlightedPieceWhicheverButton) {
+    Piece(0).SetName("  Flange ");
+    Piece(0).FSetValue(12.5);
+    Piece(0).SetReferenceID(4);
+    List().ui.lbWorkPieceList->setCurrentRow(0);
+    List().EditButtons[2]->click();
+    EXPECT_EQ(CurrentPage(), form->WxItemEditPage);
+    EXPECT_EQ(Editor().edW0xEditID->text(), QStringLiteral("W0"));
+    EXPECT_FALSE(Editor().edW0xEditID->isEnabled());
+    EXPECT_EQ(Editor().edW0xEditName->text(), QStringLiteral("  Flange "));
+    EXPECT_EQ(Editor().nbW0xEditOffset->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(Editor().cbW0xEditReference->currentText(), QStringLiteral("R0"));
+    EXPECT_EQ(Editor().lblAx0W0xOffsetUnit->text(), QStringLiteral("degree"));
+    EXPECT_TRUE(TakeRequests().empty());
+}
+
+// Saving computes the increments through the gear, halves to even, and writes the file.
+TEST_F(WorkPieces, SaveComputesTheIncrementsAndWritesTheFile) {
+    struct Case {
+        std::uint32_t resolution, numerator;
+        const char* offset;
+        std::int64_t increments;
+    };
+    const Case cases[] = {{7200, 1, "10", 200}, {7200, 3, "10", 600}, {360, 1, "2.5", 2},
+                          {360, 1, "3,5", 4},   {360, 1, "-2.5", -2}, {7200, 1, "0", 0}};
+    for (const Case& c : cases) {
+        TTransmission& t = Link().axis(1)->mGetTransmission();
+        t.EncoderResolution = c.resolution;
+        t.Numerator = c.numerator;
+        List().ui.lbWorkPieceList->setCurrentRow(3);
+        List().EditButtons[3]->click();
+        Editor().edW0xEditName->setText(QStringLiteral("Gear blank"));
+        Editor().nbW0xEditOffset->setText(QString::fromLatin1(c.offset));
+        Editor().cbW0xEditReference->setCurrentIndex(1);
+        Editor().btnWxItemSave->click();
+        EXPECT_EQ(Piece(3).IntValue(), c.increments) << c.offset << " x" << c.numerator;
+        EXPECT_EQ(Piece(3).Name(), "Gear blank");
+        EXPECT_EQ(Piece(3).ReferenceID(), 1);
+        EXPECT_EQ(CurrentPage(), form->WxItemEditPage) << "the editor stays open";
+        const TIniFile saved(folder.file("DROconfig.ini"));
+        EXPECT_EQ(saved.ReadInt64("DROAxis_1.W3", "IntValue", -1), c.increments);
+        EXPECT_EQ(saved.ReadString("DROAxis_1.W3", "Name", ""), "Gear blank");
+    }
+    EXPECT_TRUE(TakeRequests().empty()) << "the editor sends nothing";
+}
+
+// An error in the increments stores nothing; a relation that was not chosen keeps the stored
+// one; nothing highlighted opens and sends nothing.
+TEST_F(WorkPieces, ErrorsChangeNothing) {
+    Piece(1).SetName("kept");
+    Piece(1).FSetValue(1);
+    Piece(1).SetIntValue(20);
+    List().ui.lbWorkPieceList->setCurrentRow(1);
+    List().EditButtons[1]->click();
+    Editor().edW0xEditName->setText(QStringLiteral("changed"));
+    Editor().nbW0xEditOffset->setText(QStringLiteral("999999995904"));
+    TTransmission& t = Link().axis(1)->mGetTransmission();
+    t.EncoderResolution = 4294967295u;
+    t.Numerator = 1;
+    Editor().btnWxItemSave->click(); // 2^32 / 360 increments a degree x 1e12: beyond 64 bits
+    t.EncoderResolution = 7200;
+    t.Denominator = 0;
+    Editor().nbW0xEditOffset->setText(QStringLiteral("2"));
+    Editor().btnWxItemSave->click();
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Work piece offset out of range", "Division by zero"}));
+    EXPECT_EQ(Piece(1).Name(), "kept");
+    EXPECT_EQ(Piece(1).Value(), 1);
+    EXPECT_EQ(Piece(1).IntValue(), 20);
+    t.Denominator = 1;
+
+    Piece(1).SetReferenceID(7); // only a damaged file holds one
+    List().EditButtons[1]->click();
+    EXPECT_EQ(Editor().cbW0xEditReference->currentIndex(), -1);
+    Editor().btnWxItemSave->click();
+    EXPECT_EQ(Piece(1).ReferenceID(), 7);
+
+    messages.clear();
+    form->mAxisItem[1].W->click();
+    List().ui.lbWorkPieceList->setCurrentRow(-1);
+    List().EditButtons[0]->click();
+    List().BackButton()->click();
+    EXPECT_EQ(messages, (std::vector<std::string>{"Work piece index out of bounds",
+                                                  "Work piece index out of bounds"}));
+    EXPECT_EQ(CurrentPage(), form->WxListPage);
+    EXPECT_TRUE(TakeRequests().empty());
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// What a page may use of the window: the controller link, the selected axis, the rows, page
+// changes, the message function and the handler boundary, the diagnostic panes, and the few
+// window actions pages start. The window implements it; a page never sees the window itself,
+// so there are no circles between the window and its pages, and a page can be tested with a
+// small fake.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QPushButton;
+class TDROController;
+class TDROAxis;
+
+// The seven buttons of one axis row.
+struct TAxisItem {
+    QPushButton* Name = nullptr;
+    QPushButton* Value = nullptr;
+    QPushButton* Buzzer = nullptr;
+    QPushButton* UnitVal = nullptr;
+    QPushButton* W = nullptr;
+    QPushButton* Divider = nullptr;
+    QPushButton* ShiftEnable = nullptr;
+};
+
+class TPageHost {
+public:
+    virtual ~TPageHost() = default;
+
+    virtual TDROController& Link() = 0;
+    // mAxisSelIdx, and its axis of the link.
+    virtual std::uint8_t SelectedAxis() const = 0;
+    virtual void SelectAxis(std::uint8_t axis) = 0;
+    virtual TDROAxis& SelectedAxisModel() = 0;
+    virtual const TAxisItem& Row(int index) const = 0;
+
+    // Runs the change-page action of the page named `page` ("tabMain", …).
+    virtual void ShowPage(const QString& page) = 0;
+    // The handler boundary and the one message function (see TmDROMainForm).
+    virtual std::function<void()> Guarded(std::function<void()> handler) = 0;
+    virtual void Report(const QString& text) = 0;
+    // A line on the device-information pane, or on the main page's debug pane.
+    virtual void AddDeviceInfoLine(const std::string& line) = 0;
+    virtual void AddDebugLine(const std::string& line) = 0;
+
+    // A reference run this window armed on `axis`, or cancelled.
+    virtual void SetReferencingRunning(std::uint8_t axis, bool armed) = 0;
+
+    // The connection page's window actions.
+    virtual int CheckCompatibility() = 0;
+    virtual void UpdateConnectionButtons() = 0;
+    virtual void Disconnect() = 0;
+    virtual void StartPositionMonitor() = 0;
+};

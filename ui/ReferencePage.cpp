@@ -1,0 +1,68 @@
+#include "ReferencePage.h"
+
+#include "DROController.h"
+#include "PageHost.h"
+#include "Pictures.h"
+
+#include <stdexcept>
+
+namespace {
+constexpr std::uint32_t kSetZeroHoldMs = 2000;
+}
+
+TSetR0Page::TSetR0Page(TPageHost& host, QWidget* parent)
+    : TPage(QStringLiteral("tabSetR0"), QStringLiteral("Reference Point"), parent), FHost(host) {
+    ui.setupUi(Content());
+    ui.nbR0xSet->SetRange(-9999999999.0, 9999999.0, 0); // seven nines up, as designed
+    ShowPicture(ui.btnSetR0internal, TImageList::Menu, img::SetR0);
+    ShowPicture(ui.btnStartR0x, TImageList::Menu, img::TriggerIdle);
+    connect(ui.btnSetR0internal, &QPushButton::clicked, this,
+            host.Guarded([this] { btnSetR0Click(); }));
+    connect(ui.btnStartR0x, &QPushButton::clicked, this,
+            host.Guarded([this] { btnStartR0xClick(); }));
+    FSetZeroPress = new TLongPress(ui.btnSetR0internal, kSetZeroHoldMs,
+                                   host.Guarded([this] { SetZeroHeld(); }));
+}
+
+void TSetR0Page::OpenForSelectedAxis() {
+    ui.nbR0xSet->SetIntValue(FHost.SelectedAxisModel().Params().R0x);
+    FHost.ShowPage(QStringLiteral("tabSetR0"));
+}
+
+bool TSetR0Page::SendReferenceValue(std::uint8_t axis, const char* consequence) {
+    // The value is stored and saved even when refused; the follow-up command must then not
+    // make the controller take its old R0 while the operator believes the new one is set.
+    if (FHost.Link().SetR0xValue(axis, static_cast<double>(ui.nbR0xSet->IntValue())) == DRO_SUCCESS)
+        return true;
+    FHost.AddDebugLine(std::string("The controller did not accept the reference value; ") +
+                       consequence);
+    return false;
+}
+
+void TSetR0Page::btnSetR0Click() {
+    const std::uint8_t axis = FHost.SelectedAxis();
+    if (axis > 2)
+        throw std::out_of_range("mAxisSelIdx out of bounds");
+    if (SendReferenceValue(axis, "R0 was not set"))
+        FHost.Link().SetR0x(axis);
+    FHost.ShowPage(QStringLiteral("tabMain"));
+}
+
+void TSetR0Page::btnStartR0xClick() {
+    const std::uint8_t axis = FHost.SelectedAxis();
+    if (FHost.SelectedAxisModel().mGetFlags() & flREFERENCING_RUNNING) {
+        FHost.SetReferencingRunning(axis, false);
+        FHost.Link().SetAxisFlags(axis, flREFERENCING_RUNNING, 0);
+        return;
+    }
+    FHost.SetReferencingRunning(axis, true);
+    if (SendReferenceValue(axis, "the reference run was not armed"))
+        FHost.Link().SetAxisFlags(axis, flREFERENCING_RUNNING, 1);
+    else
+        FHost.SetReferencingRunning(axis, false);
+}
+
+void TSetR0Page::SetZeroHeld() {
+    FHost.Link().SetZero(0); // always axis 0
+    FHost.AddDeviceInfoLine("set zero");
+}

@@ -1,0 +1,76 @@
+#include "WorkPieceListPage.h"
+
+#include "AxisErrors.h"
+#include "DROController.h"
+#include "PageHost.h"
+#include "WorkPieceEditPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+const char* const kEditButtonNames[] = {"btnEditW0", "btnEditW1", "Button2", "Button3"};
+}
+
+TWxListPage::TWxListPage(TPageHost& host, TWxItemEditPage& editor, QWidget* parent)
+    : TPage(QStringLiteral("tabWxList"), QStringLiteral("Work piece zero points"), parent),
+      FHost(host), FEditor(editor) {
+    ui.setupUi(Content());
+    for (int k = 0; k < 4; ++k) {
+        // The list draws the item's text "W0" … "W3"; the label and the button sit beside it.
+        auto* item = new QListWidgetItem(QStringLiteral("W%1").arg(k), ui.lbWorkPieceList);
+        item->setSizeHint(QSize(0, 56));
+        auto* row = new QWidget(ui.lbWorkPieceList);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(56, 4, 8, 4);
+        NameLabels[k] = new QLabel(QStringLiteral("Work piece name"), row);
+        NameLabels[k]->setObjectName(QStringLiteral("lblW0xName%1").arg(k));
+        NameLabels[k]->installEventFilter(this);
+        EditButtons[k] = new QPushButton(QStringLiteral("Edit"), row);
+        EditButtons[k]->setObjectName(QString::fromLatin1(kEditButtonNames[k]));
+        EditButtons[k]->setMinimumHeight(44);
+        layout->addWidget(NameLabels[k], 1);
+        layout->addWidget(EditButtons[k]);
+        ui.lbWorkPieceList->setItemWidget(item, row);
+        connect(EditButtons[k], &QPushButton::clicked, this,
+                host.Guarded([this] { btnW0xItemEditClick(); }));
+    }
+    ui.lbWorkPieceList->setCurrentRow(0);
+    connect(ui.lbWorkPieceList, &QListWidget::itemDoubleClicked, this,
+            host.Guarded([this] { btnWxSelDlgBackClick(); }));
+    connect(BackButton(), &QPushButton::clicked, this,
+            host.Guarded([this] { btnWxSelDlgBackClick(); }));
+}
+
+void TWxListPage::btnWxSelDlgBackClick() {
+    const int k = ui.lbWorkPieceList->currentRow();
+    TDROAxis& axis = FHost.SelectedAxisModel();
+    axis.SetWCurrent(static_cast<std::uint8_t>(k)); // none highlighted: raises, nothing sent
+    FHost.Link().SetW0xValue(FHost.SelectedAxis(), true, axis.Params().CurrentW0x->IntValue());
+    FHost.ShowPage(QStringLiteral("tabMain"));
+}
+
+void TWxListPage::btnW0xItemEditClick() {
+    // Always the highlighted piece, whichever row's button was pressed.
+    const int k = ui.lbWorkPieceList->currentRow();
+    if (k < 0 || k > 3)
+        throw EAxisError("Work piece index out of bounds");
+    FEditor.Load(k);
+    FHost.ShowPage(QStringLiteral("tabWxItemEdit"));
+}
+
+void TWxListPage::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    FHost.Guarded([this] { btnWxSelDlgBackClick(); })();
+}
+
+bool TWxListPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (QLabel* label : NameLabels)
+            if (watched == label) {
+                FHost.Guarded([this] { btnW0xItemEditClick(); })();
+                return true;
+            }
+    return TPage::eventFilter(watched, event);
+}
