@@ -82,6 +82,9 @@ row('P5 display pass, panel / bare repaint',
     f"{passes['pass_us_panel']:.0f} us / {passes['pass_us_bare']:.0f} us = "
     f"{passes['pass_us_panel'] / passes['pass_us_bare']:.2f}x", '<= 0.5x',
     passes['pass_us_panel'] <= 0.5 * passes['pass_us_bare'])
+row('P5 monitor tick beside the display pass',
+    f"{passes['tick_us_panel']:.1f} us / {passes['pass_us_panel']:.0f} us = "
+    f"{passes['tick_us_panel'] / passes['pass_us_panel']:.3f}x", 'reported', True)
 
 
 def first(*args):

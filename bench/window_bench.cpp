@@ -1,6 +1,7 @@
 // The window's costs against a bare Qt window that repaints three 72-pixel labels at 10 Hz:
 //   window_bench cpu SECONDS      P4: CPU share of one core, alternating bare and panel
-//   window_bench pass             P5: one display pass (DROChanged to the end of the repaint)
+//   window_bench pass             P5: one display pass (DROChanged to the end of the repaint),
+//                                 and the position monitor's tick after it
 //   window_bench memory KIND MIN  P6: resident memory (KIND panel or bare), sampled each minute
 //   window_bench first KIND       P7: exits once the first live value (panel) or the first
 //                                 paint (bare) is on screen; the caller times the process
@@ -146,7 +147,7 @@ int Cpu(int seconds) {
 }
 
 int Pass() {
-    std::vector<double> bare, panel;
+    std::vector<double> bare, panel, tick;
     BareWindow w;
     w.show();
     Panel p;
@@ -176,9 +177,16 @@ int Pass() {
             panel.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                     .count());
+            // the position monitor's tick on the new deviation of axis 0
+            t0 = std::chrono::steady_clock::now();
+            p.form->RunGuarded([&p] { p.form->mTMRBuzzerTimer(); });
+            tick.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
         }
     }
-    std::printf("P5 pass_us_bare %.1f\nP5 pass_us_panel %.1f\n", Median(bare), Median(panel));
+    std::printf("P5 pass_us_bare %.1f\nP5 pass_us_panel %.1f\nP5 tick_us_panel %.2f\n",
+                Median(bare), Median(panel), Median(tick));
     return 0;
 }
 

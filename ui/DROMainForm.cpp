@@ -5,6 +5,7 @@
 #include "FormPages.h"
 #include "LocaleSeparator.h"
 #include "MainPage.h"
+#include "PositionMonitorPage.h"
 #include "ReferencePage.h"
 #include "SettingsForm.h"
 #include "SettingsListPage.h"
@@ -63,6 +64,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     mTMRBuzzer = new QTimer(this);
     mTMRBuzzer->setObjectName(QStringLiteral("mTMRBuzzer"));
     mTMRBuzzer->setInterval(100);
+    connect(mTMRBuzzer, &QTimer::timeout, this, Guarded([this] { mTMRBuzzerTimer(); }));
     TMRDROLabelChange = new QTimer(this);
     TMRDROLabelChange->setObjectName(QStringLiteral("TMRDROLabelChange"));
     TMRDROLabelChange->setInterval(1000);
@@ -88,6 +90,9 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
                     m.btnAxisW2,    m.btnAxisDiv2,   m.btnAxisShiftEnable2};
     mAxisPanel = {m.pnlAxis0, m.pnlAxis1, m.pnlAxis2};
     MainPage->ConnectRows(*this, *SetR0Page, *DivSelPage);
+    for (const TAxisItem& item : mAxisItem)
+        connect(item.Buzzer, &QPushButton::clicked, this,
+                Guarded([this, sender = item.Buzzer] { btnAxisBuzzer0Click(sender); }));
     mAxisSecondLine = {m.pnlAxis01, m.pnlAxis11, m.pnlAxis21};
     // 2.-3. the controller link, which loads DROconfig.ini
     FDROController = std::make_unique<TDROController>(bluetooth, FOptions.documentsFolder);
@@ -132,7 +137,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     // 16.
     DROW0CurrentChanged(*FDROController, *FDROController->axis(0));
     // 17.
-    FTonePlayer = CreateTonePlayer();
+    FTonePlayer = FOptions.createTonePlayer ? FOptions.createTonePlayer() : CreateTonePlayer();
     FTonePlayer->SetFrequency(800);
     FTonePlayer->SetPulseDuration(30);
     // 18.
@@ -225,6 +230,7 @@ void TmDROMainForm::BuildPages() {
     SystemPage = new TSystemSettingsPage(*this, FTabList);
     DebugWinPage = new TDebugWinPage(FTabList);
     SetR0Page = new TSetR0Page(*this, FTabList);
+    PositionMonitorPage = new TPositionMonitorPage(*this, FTabList);
     const std::map<QString, TPage*> built = {
         {QStringLiteral("tabMain"), MainPage},
         {QStringLiteral("tabMainSettings"), SettingsPage},
@@ -234,6 +240,7 @@ void TmDROMainForm::BuildPages() {
         {QStringLiteral("tabANDROID"), SystemPage},
         {QStringLiteral("tabDebugwin"), DebugWinPage},
         {QStringLiteral("tabSetR0"), SetR0Page},
+        {QStringLiteral("tabPositionMonitor"), PositionMonitorPage},
         {QStringLiteral("tabWxList"), WxListPage},
         {QStringLiteral("tabWxItemEdit"), WxItemEditPage}};
     for (const TPageInfo& info : kPages) {
@@ -266,10 +273,14 @@ void TmDROMainForm::BuildPages() {
     opens("lbiConnection", "tabConnection");
     opens("lbiDevice", "tabDeviceInformation");
     opens("lbiTransmission", "tabTransmission");
-    opens("libPositionMonitor", "tabPositionMonitor");
     opens("lbiRawValueTabWin", "tabRawValues");
     opens("lbiDebugWin", "tabDebugwin");
     opens("ListBoxItem21", "tabInfo");
+    SettingsPage->OnEntry(QStringLiteral("libPositionMonitor"),
+                          Guarded([this] { PositionMonitorPage->pgPositionMonitorClick(); }));
+    connect(SettingsPage->swControllerBuzzer, &QCheckBox::clicked, this, Guarded([this] {
+                FDROController->SetControllerBuzzer(SettingsPage->swControllerBuzzer->isChecked());
+            }));
     SettingsPage->OnEntry(QStringLiteral("lbiAndroidSettings"),
                           Guarded([this] { SystemPage->lbiAndroidSettingsClick(); }));
 }

@@ -33,6 +33,7 @@ class TDeviceInfoPage;
 class TDivSelPage;
 class TMainPage;
 class TPage;
+class TPositionMonitorPage;
 class TSetR0Page;
 class TWxItemEditPage;
 class TWxListPage;
@@ -46,6 +47,8 @@ public:
         std::string documentsFolder;      // both settings files live here
         bool simulated = false;           // the controller is the built-in simulation
         TMessageBoxes::TShow showMessage; // replaces the modal message box (tests)
+        // Makes the tone player; the default plays on ALSA (tests give a recording fake).
+        std::function<std::unique_ptr<TTonePlayer>()> createTonePlayer;
     };
 
     // Runs the whole start-up (FormCreate).
@@ -88,6 +91,14 @@ public:
     // Firmware against application version; comes with the device-information page.
     int CheckCompatibility() override;
     void DROW0CurrentChanged(TDROController& Sender, TDROAxis& Axis);
+
+    // --- position monitor ---------------------------------------------------------------------
+    // The tick: the tone for axis 0's deviation (pause by the ladder, pitch by the side,
+    // silent inside the finest warn level).
+    void mTMRBuzzerTimer();
+    // The three buzzer buttons: pictures, the selected buzzer axis, and for axis 0 the tone
+    // and the tick.
+    void btnAxisBuzzer0Click(QObject* Sender);
 
     // --- display ----------------------------------------------------------------------------
     void DROChanged(TDROController& Sender, int ConnectionState);
@@ -149,6 +160,7 @@ public:
     TSystemSettingsPage* SystemPage = nullptr;
     TDebugWinPage* DebugWinPage = nullptr;
     TSetR0Page* SetR0Page = nullptr;
+    TPositionMonitorPage* PositionMonitorPage = nullptr;
     TWxListPage* WxListPage = nullptr;
     TWxItemEditPage* WxItemEditPage = nullptr;
 
@@ -171,6 +183,7 @@ private:
     // Polls accepted so far, and that count when a reference run was armed on each axis: a
     // missing run flag ends the run only once a poll accepted after the arming was evaluated.
     std::uint32_t FAcceptedPolls = 0;
+    bool FToneFailureReported = false; // the monitor's tick reports a failed tone once
     std::array<std::uint32_t, 3> FArmedAtPoll{};
     TMessageBoxes FMessages;
     QStackedWidget* FTabList = nullptr;

@@ -15,6 +15,21 @@
 #include <functional>
 #include <memory>
 
+// A tone player that only keeps its state, so tests see what the window asks of it.
+class FakeTonePlayer : public TTonePlayer {
+public:
+    void StartTone() override {
+        std::lock_guard<std::mutex> lock(FLock);
+        FRunning = true;
+        ++starts;
+    }
+    void StopTone() override {
+        std::lock_guard<std::mutex> lock(FLock);
+        FRunning = false;
+    }
+    int starts = 0;
+};
+
 class WindowTest : public testing::Test {
 protected:
     explicit WindowTest(std::vector<sim::DeviceEntry> paired = {{"MIRVO_DRO", "98:D3:31:F0:0D:01"}})
@@ -28,6 +43,12 @@ protected:
             if (duringMessage)
                 duringMessage();
         };
+        if (fakeTone)
+            options.createTonePlayer = [this] {
+                auto player = std::make_unique<FakeTonePlayer>();
+                tone = player.get();
+                return player;
+            };
         form = std::make_unique<TmDROMainForm>(manager, options);
     }
     TDROController& Link() { return form->DROController(); }
@@ -71,6 +92,8 @@ protected:
     sim::SimBluetoothManager manager;
     std::vector<std::string> messages;
     std::function<void()> duringMessage;
+    bool fakeTone = false;          // set before Create(): the window gets a FakeTonePlayer
+    FakeTonePlayer* tone = nullptr; // owned by the window
     std::unique_ptr<TmDROMainForm> form;
 };
 

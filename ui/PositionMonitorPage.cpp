@@ -1,0 +1,62 @@
+#include "PositionMonitorPage.h"
+
+#include "DROController.h"
+#include "PageHost.h"
+#include "Rounding.h"
+
+#include <array>
+
+TPositionMonitorPage::TPositionMonitorPage(TPageHost& host, QWidget* parent)
+    : TPage(QStringLiteral("tabPositionMonitor"), QStringLiteral("Position monitor settings"),
+            parent),
+      FHost(host) {
+    ui.setupUi(Content());
+    for (TNumberBox* level : {ui.nbWarnlevel0, ui.nbWarnlevel1, ui.nbWarnlevel2})
+        level->SetRange(0.00001, 359.99, 5);
+    ui.nbBuzzerFrequency0->SetRange(0.001, cMaxBuzzerFrequency, 5);
+    for (TNumberBox* frequency : {ui.nbBuzzerFrequency1, ui.nbBuzzerFrequency2})
+        frequency->SetRange(0.00001, cMaxBuzzerFrequency, 5);
+    connect(ui.btnSavePositionMonitorSettings, &QPushButton::clicked, this,
+            host.Guarded([this] { btnSavePositionMonitorSettingsClick(); }));
+}
+
+void TPositionMonitorPage::pgPositionMonitorClick() {
+    TNumberBox* const levels[] = {ui.nbWarnlevel0, ui.nbWarnlevel1, ui.nbWarnlevel2};
+    TNumberBox* const frequencies[] = {ui.nbBuzzerFrequency0, ui.nbBuzzerFrequency1,
+                                       ui.nbBuzzerFrequency2};
+    QLabel* const units[] = {ui.lblAx0WarnLeve0Unit, ui.lblAx0WarnLeve1Unit,
+                             ui.lblAx0WarnLeve2Unit};
+    for (int axis = 0; axis < 3; ++axis) {
+        TDROAxis& a = *FHost.Link().axis(axis);
+        const TPositionMonitor& monitor = *a.Params().PositionMonitor;
+        for (int level = 0; level < 3; ++level) {
+            levels[level]->SetValue(monitor.WarnLevel[level].Deviation / 1000.0);
+            frequencies[level]->SetValue(monitor.WarnLevel[level].Frequency / 1000.0);
+            units[level]->setText(QString::fromStdString(a.mGetTransmission().UnitText));
+        }
+    }
+    FHost.ShowPage(QStringLiteral("tabPositionMonitor"));
+}
+
+void TPositionMonitorPage::btnSavePositionMonitorSettingsClick() {
+    TNumberBox* const levels[] = {ui.nbWarnlevel0, ui.nbWarnlevel1, ui.nbWarnlevel2};
+    TNumberBox* const frequencies[] = {ui.nbBuzzerFrequency0, ui.nbBuzzerFrequency1,
+                                       ui.nbBuzzerFrequency2};
+    // Thousandths, halves to even; the fields' limits keep them inside 32 bits, the checked
+    // conversion stays as the backstop.
+    std::array<std::uint32_t, 3> deviation{};
+    std::array<std::int32_t, 3> frequency{};
+    for (int level = 0; level < 3; ++level) {
+        deviation[level] =
+            static_cast<std::uint32_t>(RoundToInt64(levels[level]->Value() * 1000.0, "Warn level"));
+        frequency[level] = RoundToInt32(frequencies[level]->Value() * 1000.0, "Buzzer frequency");
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        TPositionMonitor& monitor = *FHost.Link().axis(axis)->Params().PositionMonitor;
+        for (int level = 0; level < 3; ++level) {
+            monitor.WarnLevel[level].Deviation = deviation[level];
+            monitor.WarnLevel[level].Frequency = frequency[level];
+        }
+    }
+    FHost.Link().UpdateParams();
+}
