@@ -1,7 +1,7 @@
 // The handlers of the axis rows' buttons (the main page).
 
 #include "DROController.h"
-#include "FormPages.h"
+#include "DividerPage.h"
 #include "MainPage.h"
 #include "Pictures.h"
 #include "ReferencePage.h"

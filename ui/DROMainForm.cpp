@@ -2,6 +2,8 @@
 
 #include "AppSettings.h"
 #include "ConnectionPage.h"
+#include "CustomDividerPage.h"
+#include "DividerPage.h"
 #include "FormPages.h"
 #include "LocaleSeparator.h"
 #include "MainPage.h"
@@ -11,6 +13,7 @@
 #include "SettingsListPage.h"
 #include "SystemSettingsPage.h"
 #include "TonePlayerFactory.h"
+#include "TransmissionPage.h"
 #include "VersionInfo.h"
 #include "WorkPieceEditPage.h"
 #include "WorkPieceListPage.h"
@@ -226,7 +229,10 @@ void TmDROMainForm::BuildPages() {
     WxItemEditPage = new TWxItemEditPage(*this, FTabList);
     WxListPage = new TWxListPage(*this, *WxItemEditPage, FTabList);
     DeviceInfoPage = new TDeviceInfoPage(FTabList);
-    DivSelPage = new TDivSelPage(FTabList);
+    CustomDivEditPage = new TCustomDivEditPage(*this, FTabList);
+    DivSelPage = new TDivSelPage(*this, *CustomDivEditPage, FTabList);
+    CustomDivEditPage->SetCustomItem(DivSelPage->lbiCustomDivider);
+    TransmissionPage = new TTransmissionPage(*this, FTabList);
     SystemPage = new TSystemSettingsPage(*this, FTabList);
     DebugWinPage = new TDebugWinPage(FTabList);
     SetR0Page = new TSetR0Page(*this, FTabList);
@@ -237,6 +243,8 @@ void TmDROMainForm::BuildPages() {
         {QStringLiteral("tabConnection"), ConnectionPage},
         {QStringLiteral("tabDeviceInformation"), DeviceInfoPage},
         {QStringLiteral("tabDivSel"), DivSelPage},
+        {QStringLiteral("tabCustomDivEdit"), CustomDivEditPage},
+        {QStringLiteral("tabTransmission"), TransmissionPage},
         {QStringLiteral("tabANDROID"), SystemPage},
         {QStringLiteral("tabDebugwin"), DebugWinPage},
         {QStringLiteral("tabSetR0"), SetR0Page},
@@ -272,10 +280,11 @@ void TmDROMainForm::BuildPages() {
     };
     opens("lbiConnection", "tabConnection");
     opens("lbiDevice", "tabDeviceInformation");
-    opens("lbiTransmission", "tabTransmission");
     opens("lbiRawValueTabWin", "tabRawValues");
     opens("lbiDebugWin", "tabDebugwin");
     opens("ListBoxItem21", "tabInfo");
+    SettingsPage->OnEntry(QStringLiteral("lbiTransmission"),
+                          Guarded([this] { TransmissionPage->lbiTransmissionClick(); }));
     SettingsPage->OnEntry(QStringLiteral("libPositionMonitor"),
                           Guarded([this] { PositionMonitorPage->pgPositionMonitorClick(); }));
     connect(SettingsPage->swControllerBuzzer, &QCheckBox::clicked, this, Guarded([this] {

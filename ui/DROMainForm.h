@@ -33,7 +33,9 @@ class TDeviceInfoPage;
 class TDivSelPage;
 class TMainPage;
 class TPage;
+class TCustomDivEditPage;
 class TPositionMonitorPage;
+class TTransmissionPage;
 class TSetR0Page;
 class TWxItemEditPage;
 class TWxListPage;
@@ -161,6 +163,8 @@ public:
     TDebugWinPage* DebugWinPage = nullptr;
     TSetR0Page* SetR0Page = nullptr;
     TPositionMonitorPage* PositionMonitorPage = nullptr;
+    TCustomDivEditPage* CustomDivEditPage = nullptr;
+    TTransmissionPage* TransmissionPage = nullptr;
     TWxListPage* WxListPage = nullptr;
     TWxItemEditPage* WxItemEditPage = nullptr;
 

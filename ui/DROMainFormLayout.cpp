@@ -2,7 +2,7 @@
 
 #include "DROMainForm.h"
 
-#include "FormPages.h"
+#include "DividerPage.h"
 #include "MainPage.h"
 #include "Rounding.h"
 

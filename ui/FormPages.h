@@ -1,6 +1,5 @@
 #pragma once
-// The pages whose content is a plain form from their .ui file, and the pages still to be
-// filled in (title and back button only).
+// The pages whose content is a plain form from their .ui file.
 
 #include "Page.h"
 #include "ui_DebugWinPage.h"
@@ -26,17 +25,4 @@ public:
                 &QPlainTextEdit::clear);
     }
     Ui::DebugWinPage ui;
-};
-
-class TDROAxis;
-
-// The divider list; choosing and editing come with the divider page.
-class TDivSelPage : public TPage {
-public:
-    explicit TDivSelPage(QWidget* parent = nullptr);
-    // The axis's slots as the texts, the slot in force highlighted (none when the controller
-    // reports an index outside 0..9).
-    void Fill(const TDROAxis& axis);
-    void HighlightCurrent(const TDROAxis& axis);
-    QListWidget* lbDivider;
 };

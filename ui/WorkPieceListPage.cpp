@@ -17,6 +17,9 @@ TWxListPage::TWxListPage(TPageHost& host, TWxItemEditPage& editor, QWidget* pare
     : TPage(QStringLiteral("tabWxList"), QStringLiteral("Work piece zero points"), parent),
       FHost(host), FEditor(editor) {
     ui.setupUi(Content());
+    QFont large = ui.lbWorkPieceList->font();
+    large.setPixelSize(22); // read and hit at arm's length
+    ui.lbWorkPieceList->setFont(large);
     for (int k = 0; k < 4; ++k) {
         // The list draws the item's text "W0" … "W3"; the label and the button sit beside it.
         auto* item = new QListWidgetItem(QStringLiteral("W%1").arg(k), ui.lbWorkPieceList);

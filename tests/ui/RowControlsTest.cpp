@@ -2,6 +2,7 @@
 // that none of them talks to the controller.
 
 #include "ConnectionPage.h"
+#include "DividerPage.h"
 #include "FormPages.h"
 #include "IniFile.h"
 #include "ReferencePage.h"
@@ -99,7 +100,7 @@ TEST_F(Rows, UnitButtonTogglesTheViewModeWhichIsSaved) {
 TEST_F(Rows, DividerButtonFillsTheListFromTheAxis) {
     Link().axis(1)->Params().mSetDivider(9, 360);
     Click(1, &TAxisItem::Divider);
-    const QListWidget* list = form->DivSelPage->lbDivider;
+    const QListWidget* list = form->DivSelPage->ui.lbDivider;
     EXPECT_EQ(list->currentRow(), 7);
     EXPECT_EQ(list->item(8)->text(), QStringLiteral("24"));
     EXPECT_EQ(list->item(9)->text(), QStringLiteral("360"));

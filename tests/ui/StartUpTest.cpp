@@ -1,6 +1,7 @@
 // Start-up, shut-down and the application settings file.
 
 #include "ConnectionPage.h"
+#include "DividerPage.h"
 #include "FormPages.h"
 #include "IniFile.h"
 #include "SettingsListPage.h"
@@ -179,7 +180,7 @@ TEST_F(WindowTest, PagesAndTheirTitles) {
     form->mAxisSelIdx = 1;
     Link().axis(1)->mSetCurrentDividerIndex(7);
     form->ChangeAction(QStringLiteral("tabDivSel"))->trigger();
-    EXPECT_EQ(form->DivSelPage->lbDivider->currentRow(), 7);
+    EXPECT_EQ(form->DivSelPage->ui.lbDivider->currentRow(), 7);
 }
 
 TEST_F(WindowTest, DisconnectGreysTheRowsAndStopsTheMonitor) {

@@ -1,0 +1,28 @@
+#pragma once
+// The custom divider (slot 9) of the selected axis.
+
+#include "Page.h"
+#include "ui_CustomDividerPage.h"
+
+class QListWidgetItem;
+class TPageHost;
+
+// The custom divider is 16 bits in the model, on the wire and in the file.
+inline constexpr std::int64_t cMaxCustomDivider = 65535;
+
+class TCustomDivEditPage : public TPage {
+public:
+    TCustomDivEditPage(TPageHost& host, QWidget* parent = nullptr);
+
+    // The list item that shows the custom divider on the divider page.
+    void SetCustomItem(QListWidgetItem* item) { FCustomItem = item; }
+    // Refuses a value above 65535 (it would wrap); otherwise shows it in the list, sends it
+    // (the link stores it first), and applies it at once when slot 9 is in force.
+    void btnSaveCustomDividerClick();
+
+    Ui::CustomDividerPage ui;
+
+private:
+    TPageHost& FHost;
+    QListWidgetItem* FCustomItem = nullptr;
+};

@@ -1,0 +1,64 @@
+#include "DividerPage.h"
+
+#include "CustomDividerPage.h"
+#include "DROController.h"
+#include "PageHost.h"
+
+#include <QHBoxLayout>
+
+namespace {
+const char* const kFormTexts[] = {"1", "2", "3", "4", "5", "6", "8", "12", "24", "123"};
+}
+
+TDivSelPage::TDivSelPage(TPageHost& host, TCustomDivEditPage& customEditor, QWidget* parent)
+    : TPage(QStringLiteral("tabDivSel"), QStringLiteral("Divider settings"), parent), FHost(host),
+      FCustomEditor(customEditor) {
+    ui.setupUi(Content());
+    QFont large = ui.lbDivider->font();
+    large.setPixelSize(24); // read and hit at arm's length
+    ui.lbDivider->setFont(large);
+    for (const char* text : kFormTexts) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(text), ui.lbDivider);
+        item->setSizeHint(QSize(0, 44));
+    }
+    lbiCustomDivider = ui.lbDivider->item(9);
+    // The custom slot carries its "edit" button at the right.
+    auto* holder = new QWidget(ui.lbDivider);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 2, 8, 2);
+    layout->addStretch();
+    btnEditCustomDivValue = new QPushButton(QStringLiteral("edit"), holder);
+    btnEditCustomDivValue->setObjectName(QStringLiteral("btnEditCustomDivValue"));
+    layout->addWidget(btnEditCustomDivValue);
+    ui.lbDivider->setItemWidget(lbiCustomDivider, holder);
+    connect(ui.lbDivider, &QListWidget::itemDoubleClicked, this,
+            host.Guarded([this] { lbDividerDblClick(); }));
+    connect(btnEditCustomDivValue, &QPushButton::clicked, this,
+            host.Guarded([this] { btnEditCustomDivValueClick(); }));
+}
+
+void TDivSelPage::HighlightCurrent(const TDROAxis& axis) {
+    const int slot = axis.mGetCurrentDividerIndex();
+    ui.lbDivider->setCurrentRow(slot < ui.lbDivider->count() ? slot : -1);
+}
+
+void TDivSelPage::Fill(const TDROAxis& axis) {
+    HighlightCurrent(axis);
+    const QString custom = QString::number(axis.Params().mGetDivider(cCUSTOM_DIVIDER_IDX));
+    lbiCustomDivider->setText(custom);
+    FCustomEditor.ui.nbUserDivider->setText(custom);
+    for (int slot = 0; slot < ui.lbDivider->count(); ++slot)
+        ui.lbDivider->item(slot)->setText(QString::number(axis.Params().mGetDivider(slot)));
+}
+
+void TDivSelPage::lbDividerDblClick() {
+    const int slot = ui.lbDivider->currentRow();
+    if (slot >= 0 && slot != FHost.SelectedAxisModel().mGetCurrentDividerIndex())
+        FHost.Link().SetDividerIndex(FHost.SelectedAxis(), static_cast<std::uint8_t>(slot));
+    FHost.ShowPage(QStringLiteral("tabMain"));
+}
+
+void TDivSelPage::btnEditCustomDivValueClick() {
+    FCustomEditor.ui.nbUserDivider->setText(lbiCustomDivider->text());
+    FHost.ShowPage(QStringLiteral("tabCustomDivEdit"));
+}
