@@ -103,6 +103,11 @@ void ControllerSimulator::InjectFault(Fault fault, int exchanges) {
     faults_.Next(fault, exchanges);
 }
 
+void ControllerSimulator::InjectFaultFor(std::uint8_t command, Fault fault, int exchanges) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.ForCommand(command, fault, exchanges);
+}
+
 void ControllerSimulator::InjectRandomFault(Fault fault, double rate, std::uint32_t seed) {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.Random(fault, rate, seed);
@@ -172,7 +177,7 @@ bool ControllerSimulator::Answer(const Request& request) {
         if (requests_.size() == kRequestLogLimit)
             requests_.erase(requests_.begin(), requests_.begin() + kRequestLogLimit / 2);
         requests_.push_back({request.raw, now});
-        fault = faults_.Take();
+        fault = faults_.Take(request.command);
         wire = wire_;
         Reply reply;
         if (fault == Fault::NotAccepted) {

@@ -51,6 +51,8 @@ public:
     void ShrinkClientSendBuffer();
 
     void InjectFault(Fault fault, int exchanges = 1);
+    // Only requests with this command code show the fault (a refused or silent single command).
+    void InjectFaultFor(std::uint8_t command, Fault fault, int exchanges = 1);
     void InjectRandomFault(Fault fault, double rate, std::uint32_t seed);
     void ClearFaults();
 

@@ -13,11 +13,20 @@ void FaultPlan::Random(Fault fault, double rate, std::uint32_t seed) {
     rng_.seed(seed);
 }
 
+void FaultPlan::ForCommand(std::uint8_t command, Fault fault, int exchanges) {
+    byCommand_[command] = {fault, exchanges};
+}
+
 void FaultPlan::Clear() {
     *this = FaultPlan();
 }
 
-Fault FaultPlan::Take() {
+Fault FaultPlan::Take(std::uint8_t command) {
+    if (const auto planned = byCommand_.find(command);
+        planned != byCommand_.end() && planned->second.second > 0) {
+        --planned->second.second;
+        return planned->second.first;
+    }
     if (queuedCount_ > 0) {
         --queuedCount_;
         return queued_;

@@ -47,6 +47,16 @@ void TConnectionPage::btnConnectClick() {
     FHost.StartPositionMonitor();
 }
 
+void TConnectionPage::tabConnectionClick() {
+    FHost.UpdateConnectionButtons();
+    FHost.ShowPage(QStringLiteral("tabDeviceInformation"));
+}
+
+void TConnectionPage::mouseReleaseEvent(QMouseEvent* event) {
+    TPage::mouseReleaseEvent(event);
+    FHost.Guarded([this] { tabConnectionClick(); })();
+}
+
 void TConnectionPage::btnDisconnectClick() {
     FHost.Disconnect();
 }

@@ -18,8 +18,14 @@ public:
     // row 0's divider its colour back. Always enables the position monitor's timer.
     void btnConnectClick();
     void btnDisconnectClick();
+    // A click on the page itself (not on one of its controls): the buttons are brought up to
+    // date and the controller page opens.
+    void tabConnectionClick();
 
     Ui::ConnectionPage ui;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     TPageHost& FHost;

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "ConnectionPage.h"
 #include "CustomDividerPage.h"
+#include "DeviceInfoPage.h"
 #include "DividerPage.h"
 #include "FormPages.h"
 #include "LocaleSeparator.h"
@@ -228,7 +229,7 @@ void TmDROMainForm::BuildPages() {
     ConnectionPage = new TConnectionPage(*this, FTabList);
     WxItemEditPage = new TWxItemEditPage(*this, FTabList);
     WxListPage = new TWxListPage(*this, *WxItemEditPage, FTabList);
-    DeviceInfoPage = new TDeviceInfoPage(FTabList);
+    DeviceInfoPage = new TDeviceInfoPage(*this, FTabList);
     CustomDivEditPage = new TCustomDivEditPage(*this, FTabList);
     DivSelPage = new TDivSelPage(*this, *CustomDivEditPage, FTabList);
     CustomDivEditPage->SetCustomItem(DivSelPage->lbiCustomDivider);
@@ -279,10 +280,11 @@ void TmDROMainForm::BuildPages() {
                               }));
     };
     opens("lbiConnection", "tabConnection");
-    opens("lbiDevice", "tabDeviceInformation");
     opens("lbiRawValueTabWin", "tabRawValues");
     opens("lbiDebugWin", "tabDebugwin");
     opens("ListBoxItem21", "tabInfo");
+    SettingsPage->OnEntry(QStringLiteral("lbiDevice"),
+                          Guarded([this] { DeviceInfoPage->lbiDeviceClick(); }));
     SettingsPage->OnEntry(QStringLiteral("lbiTransmission"),
                           Guarded([this] { TransmissionPage->lbiTransmissionClick(); }));
     SettingsPage->OnEntry(QStringLiteral("libPositionMonitor"),
@@ -382,7 +384,22 @@ void TmDROMainForm::Disconnect() {
 }
 
 int TmDROMainForm::CheckCompatibility() {
-    return 0;
+    TDeviceInfo dc;
+    // Without the controller's versions there is no verdict ("Error on  transfer" is already
+    // on the pane): a silent controller is not "compatible but different".
+    if (FDROController->GetDeviceInfo(dc) != DRO_SUCCESS)
+        return 0;
+    std::uint16_t major = 0, minor = 0, patch = 0;
+    GetAppVersion(major, minor, patch);
+    std::string diagnosis;
+    const int result = CompareVersions(major, minor, patch, dc.FirmwareMajorVersion,
+                                       dc.FirmwareMinorVersion, dc.FirmwarePatchVersion, diagnosis);
+    if (result < 0) {
+        Report(QString::fromStdString(diagnosis));
+        FStatusPane->AppendLine(diagnosis);
+    }
+    FDeviceInfoPane->AppendLine(diagnosis);
+    return result;
 }
 
 void TmDROMainForm::DROW0CurrentChanged(TDROController&, TDROAxis&) {

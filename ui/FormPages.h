@@ -3,18 +3,8 @@
 
 #include "Page.h"
 #include "ui_DebugWinPage.h"
-#include "ui_DeviceInfoPage.h"
 
 #include <QListWidget>
-
-class TDeviceInfoPage : public TPage {
-public:
-    explicit TDeviceInfoPage(QWidget* parent = nullptr)
-        : TPage(QStringLiteral("tabDeviceInformation"), QStringLiteral("Controller"), parent) {
-        ui.setupUi(Content());
-    }
-    Ui::DeviceInfoPage ui;
-};
 
 class TDebugWinPage : public TPage {
 public:

@@ -35,6 +35,21 @@ void GetAppVersion(std::uint16_t& MajorVersion, std::uint16_t& MinorVersion,
     ParseVersion(GetWindowsProductVersion(), MajorVersion, MinorVersion, PatchVersion);
 }
 
+std::int32_t CompareVersions(std::uint16_t AppMajor, std::uint16_t AppMinor, std::uint16_t AppPatch,
+                             std::uint16_t FirmMajor, std::uint16_t FirmMinor,
+                             std::uint16_t FirmPatch, std::string& DiagnosisStr) {
+    if (AppMajor != FirmMajor) {
+        DiagnosisStr = "Firmware and App version not compatible ";
+        return -4;
+    }
+    if (AppMinor != FirmMinor) {
+        DiagnosisStr = "Firmware and App version compatible but different Features";
+        return -3;
+    }
+    DiagnosisStr = "Firmware and App version compatible";
+    return AppPatch != FirmPatch ? 1 : 0;
+}
+
 void ReadVersionInfo(TTextPane& memo) {
     while (memo.LineCount() > 0)
         memo.DeleteLine(0);

@@ -5,6 +5,7 @@
 #include "BlueZManager.h"
 #include "ConnectionPage.h"
 #include "DROMainForm.h"
+#include "DeviceInfoPage.h"
 #include "IniFile.h"
 #include "MockBlueZ.h"
 
@@ -95,6 +96,19 @@ TEST_F(WindowOverBlueZ, ExitWhileTheControllerIsSilent) {
     mock.Mock(QStringLiteral("SetDisconnectDelay"), {200u}); // overdue timers fire in the wait
     EXPECT_TRUE(ExitEndsWithBuzzerOff());
     EXPECT_TRUE(std::filesystem::exists(folder.file("DROAPPconfig.ini")));
+}
+
+// The boot loader jump closes the link on both sides: BlueZ was asked to disconnect the profile,
+// so the next connect gets a fresh link handed over.
+TEST_F(WindowOverBlueZ, BootLoaderJumpClosesTheLinkThroughBlueZ) {
+    const QString controller = AddController();
+    Start();
+    form->DeviceInfoPage->ui.btnJumpBootloader->click();
+    EXPECT_FALSE(form->DROController().isConnected());
+    EXPECT_TRUE(Connection().ui.btnConnect->isEnabled());
+    Connection().ui.btnConnect->click();
+    EXPECT_TRUE(form->DROController().isConnected());
+    EXPECT_EQ(HandOvers(controller), 2u);
 }
 
 TEST_F(WindowOverBlueZ, AdapterOffAtConnectIsReportedAndTheNextConnectWorks) {

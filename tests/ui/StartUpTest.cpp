@@ -1,6 +1,7 @@
 // Start-up, shut-down and the application settings file.
 
 #include "ConnectionPage.h"
+#include "DeviceInfoPage.h"
 #include "DividerPage.h"
 #include "FormPages.h"
 #include "IniFile.h"
