@@ -12,6 +12,13 @@ void TTransmission::SetDefaultValues() {
     LCDDividerFormat = "##0.000";
 }
 
+double TTransmission::RevolutionsPerMinute(std::int16_t velocity) const {
+    const double increments = IncrPerRot();
+    if (increments == 0.0)
+        throw EZeroDivide();
+    return velocity * 1200.0 / increments;
+}
+
 double TTransmission::IncrPerRot() const {
     if (Denominator == 0)
         throw EZeroDivide();

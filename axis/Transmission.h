@@ -14,6 +14,10 @@ public:
 
     // Encoder increments per spindle revolution; EZeroDivide when Denominator is 0.
     double IncrPerRot() const;
+    // Revolutions a minute of the controller's speed figure (increments in 50 ms): × 1200 ÷
+    // IncrPerRot. EZeroDivide when a revolution has no increments, a zero denominator or a
+    // resolution × numerator that wraps to 0 alike (never an infinite or undefined figure).
+    double RevolutionsPerMinute(std::int16_t velocity) const;
 
     std::uint32_t Numerator = 1;            // encoder revolutions per spindle revolution =
     std::uint32_t Denominator = 1;          //   Numerator / Denominator

@@ -1,17 +1,20 @@
 #include "DROMainForm.h"
 
+#include "AboutPage.h"
 #include "AppSettings.h"
 #include "ConnectionPage.h"
 #include "CustomDividerPage.h"
 #include "DeviceInfoPage.h"
 #include "DividerPage.h"
-#include "FormPages.h"
+#include "DebugWinPage.h"
 #include "LocaleSeparator.h"
 #include "MainPage.h"
 #include "PositionMonitorPage.h"
+#include "RawValuesPage.h"
 #include "ReferencePage.h"
 #include "SettingsForm.h"
 #include "SettingsListPage.h"
+#include "SleepInhibitor.h"
 #include "SystemSettingsPage.h"
 #include "TonePlayerFactory.h"
 #include "TransmissionPage.h"
@@ -104,9 +107,11 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     FDROController->SetDebugMemo(FDeviceInfoPane.get());
     if (const auto& error = FDROController->SettingsLoadError())
         FMessages.Show(QString::fromStdString(*error));
-    // 4. events
+    // 4. events. The display pass guards itself; an error of the raw values' refresh goes on
+    // to the poll, which writes it to the debug pane ("DRO Timer Exception …"), as a box on
+    // every poll would bury the operator.
     FDROController->SetOnDROChanged(
-        [this](TDROController& s, int state) { RunGuarded([&] { DROChanged(s, state); }); });
+        [this](TDROController& s, int state) { DROChanged(s, state); });
     FDROController->SetOnDROConnected(
         [this](TDROController& s, int code) { RunGuarded([&] { DROConnected(s, code); }); });
     FDROController->SetOnDRODisconnected(
@@ -131,8 +136,10 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
             mSelBuzzerAxisIdx = static_cast<std::uint8_t>(i);
         mAxisItem[i].Buzzer->setDown(!buzzer);
     }
-    // 13.
+    // 13. the stored sleep setting, shown and in force
     SystemPage->ui.swDisableSleepMode->setChecked(DisableSleepMode);
+    if (DisableSleepMode)
+        SetSleep(true);
     // 14. from here on the link's lines go to the main page
     FDROController->SetComDebug(FComDebugPane.get());
     FDROController->SetDebugMemo(FDebugPane.get());
@@ -172,7 +179,8 @@ void TmDROMainForm::ShutDown() {
         FDROController->SetOnDRODisconnected(nullptr);
         FDROController->SetOnDROW0xChanged(nullptr);
     }
-    FTonePlayer.reset();    // stops any tone
+    FSleepInhibitor.reset(); // the screen may sleep again
+    FTonePlayer.reset();     // stops any tone
     FDROController.reset(); // saves DROconfig.ini, buzzer of axis 0 off, link closed
 }
 
@@ -238,6 +246,8 @@ void TmDROMainForm::BuildPages() {
     DebugWinPage = new TDebugWinPage(FTabList);
     SetR0Page = new TSetR0Page(*this, FTabList);
     PositionMonitorPage = new TPositionMonitorPage(*this, FTabList);
+    RawValuesPage = new TRawValuesPage(*this, FTabList);
+    AboutPage = new TAboutPage(*this, FTabList);
     const std::map<QString, TPage*> built = {
         {QStringLiteral("tabMain"), MainPage},
         {QStringLiteral("tabMainSettings"), SettingsPage},
@@ -251,7 +261,9 @@ void TmDROMainForm::BuildPages() {
         {QStringLiteral("tabSetR0"), SetR0Page},
         {QStringLiteral("tabPositionMonitor"), PositionMonitorPage},
         {QStringLiteral("tabWxList"), WxListPage},
-        {QStringLiteral("tabWxItemEdit"), WxItemEditPage}};
+        {QStringLiteral("tabWxItemEdit"), WxItemEditPage},
+        {QStringLiteral("tabRawValues"), RawValuesPage},
+        {QStringLiteral("tabInfo"), AboutPage}};
     for (const TPageInfo& info : kPages) {
         const QString name = QString::fromLatin1(info.name);
         const auto found = built.find(name);
@@ -273,16 +285,18 @@ void TmDROMainForm::BuildPages() {
     connect(FTabList, &QStackedWidget::currentChanged, this, [this] { tabListChange(); });
     connect(MainPage->ui.btnSettings, &QPushButton::clicked, this,
             Guarded([this] { btnSettingsClick(); }));
-    connect(MainPage->ui.btnExit, &QPushButton::clicked, this, Guarded([this] { close(); }));
+    ConnectExitButton();
     const auto opens = [this](const char* entry, const char* page) {
         SettingsPage->OnEntry(QString::fromLatin1(entry), Guarded([this, page] {
                                   ChangeAction(QString::fromLatin1(page))->trigger();
                               }));
     };
     opens("lbiConnection", "tabConnection");
-    opens("lbiRawValueTabWin", "tabRawValues");
     opens("lbiDebugWin", "tabDebugwin");
-    opens("ListBoxItem21", "tabInfo");
+    SettingsPage->OnEntry(QStringLiteral("lbiRawValueTabWin"),
+                          Guarded([this] { RawValuesPage->lbiRawValueTabWinClick(); }));
+    SettingsPage->OnEntry(QStringLiteral("ListBoxItem21"),
+                          Guarded([this] { AboutPage->ListBoxItem21Click(); }));
     SettingsPage->OnEntry(QStringLiteral("lbiDevice"),
                           Guarded([this] { DeviceInfoPage->lbiDeviceClick(); }));
     SettingsPage->OnEntry(QStringLiteral("lbiTransmission"),

@@ -5,6 +5,8 @@
 //   DROMainForm.cpp         start-up, shut-down, application settings, connection events
 //   DROMainFormDisplay.cpp  the read-outs after each poll, the disconnected look, blinking names
 //   DROMainFormLayout.cpp   orientation, row arrangement, read-out sizes, page changes
+//   DROMainFormMonitor.cpp  the position monitor's tick and the buzzer buttons
+//   DROMainFormTools.cpp    sleep inhibit, the exit button's hold, the hidden panel dump
 // Each page is its own class (ConnectionPage, SystemSettingsPage, …) holding its handlers.
 
 #include "Bluetooth.h"
@@ -13,6 +15,7 @@
 #include "TonePlayerBase.h"
 #include "WidgetAdapters.h"
 
+#include <QDBusConnection>
 #include <QMainWindow>
 #include <QPushButton>
 
@@ -21,26 +24,31 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
 class QFrame;
 class QStackedWidget;
 class QTimer;
+class TAboutPage;
 class TConnectionPage;
 class TDebugWinPage;
 class TDeviceInfoPage;
 class TDivSelPage;
+class TLongPress;
 class TMainPage;
 class TPage;
 class TCustomDivEditPage;
 class TPositionMonitorPage;
+class TRawValuesPage;
 class TTransmissionPage;
 class TSetR0Page;
 class TWxItemEditPage;
 class TWxListPage;
 class TSettingsForm;
 class TSettingsListPage;
+class TSleepInhibitor;
 class TSystemSettingsPage;
 
 class TmDROMainForm : public QMainWindow, public TPageHost {
@@ -51,6 +59,9 @@ public:
         TMessageBoxes::TShow showMessage; // replaces the modal message box (tests)
         // Makes the tone player; the default plays on ALSA (tests give a recording fake).
         std::function<std::unique_ptr<TTonePlayer>()> createTonePlayer;
+        // The session bus whose screen saver "Disable sleep" inhibits; the default is the
+        // user's session bus (tests give a private one, or none).
+        std::optional<QDBusConnection> sessionBus;
     };
 
     // Runs the whole start-up (FormCreate).
@@ -102,6 +113,16 @@ public:
     // and the tick.
     void btnAxisBuzzer0Click(QObject* Sender);
 
+    // --- system page and diagnostics -------------------------------------------------------
+    // Keeps the screen awake while aEnable is set (the session's screen-saver inhibit); where
+    // the session offers none, one line on the debug pane says so.
+    void SetSleep(bool aEnable);
+    // The hidden panel dump: each row panel with its children, CR LF line ends.
+    QString PanelDump() const;
+    void Button4Click();
+    // The exit button's hold: two seconds close the window, as a click does.
+    TLongPress& ExitPress() { return *FExitPress; }
+
     // --- display ----------------------------------------------------------------------------
     void DROChanged(TDROController& Sender, int ConnectionState);
     void ShowDisconnected();
@@ -133,8 +154,6 @@ public:
 
     // --- window state shared by the pages ---------------------------------------------------
     bool FFirstShow = false;
-    std::uint32_t StartExitBtnPressed = 0;
-    std::uint8_t ExitBtnTriggerState = 0;
     double mFSHorDRO1 = 0, mFSVerDRO1 = 0;
     double mFSHorAddInfo1 = 0, mFSVerAddInfo1 = 0;
     double mFSHorDivider = 0, mFSVerDivider = 0;
@@ -167,6 +186,8 @@ public:
     TTransmissionPage* TransmissionPage = nullptr;
     TWxListPage* WxListPage = nullptr;
     TWxItemEditPage* WxItemEditPage = nullptr;
+    TRawValuesPage* RawValuesPage = nullptr;
+    TAboutPage* AboutPage = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override; // FormClose
@@ -174,6 +195,7 @@ protected:
 
 private:
     void BuildPages();
+    void ConnectExitButton();
     void AddPage(TPage* page, const QString& backTo);
     void ReportSettingsError(const std::exception& e);
     // A stored read-out size or row height outside 1..500, brought into range with one line on
@@ -189,6 +211,8 @@ private:
     std::uint32_t FAcceptedPolls = 0;
     bool FToneFailureReported = false; // the monitor's tick reports a failed tone once
     std::array<std::uint32_t, 3> FArmedAtPoll{};
+    TLongPress* FExitPress = nullptr;
+    std::unique_ptr<TSleepInhibitor> FSleepInhibitor;
     TMessageBoxes FMessages;
     QStackedWidget* FTabList = nullptr;
     std::map<QString, QAction*> FChangeActions;

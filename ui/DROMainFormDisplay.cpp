@@ -4,11 +4,12 @@
 #include "DROMainForm.h"
 
 #include "ConnectionPage.h"
-#include "FormPages.h"
+#include "DebugWinPage.h"
 #include "NumberBox.h"
 #include "NumberPicture.h"
 #include "Pictures.h"
 #include "PositionEvaluation.h"
+#include "RawValuesPage.h"
 #include "ReferencePage.h"
 
 #include <QAction>
@@ -21,11 +22,14 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
         return;
     }
     const std::string point = LocaleDecimalPoint().toStdString();
+    double phiCurrent0 = 0; // axis 0's angle of this pass, for the raw values
     try {
         for (int i = 0; i < 3; ++i) {
             TDROAxis& axis = *FDROController->axis(i);
             const TPositionEvaluation r = EvaluateAxisPosition(axis);
             CurrentDeviation[static_cast<std::size_t>(i)] = r.Deviation;
+            if (i == 0)
+                phiCurrent0 = r.PhiCurrent;
             const TTransmission& t = axis.mGetTransmission();
             const std::string StrPhi = FormatNumberPicture(t.LCDValueFormat, r.PhiCurrent, point);
             const std::string StrDiv =
@@ -59,7 +63,8 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
         Report(QStringLiteral("Controller info: ") + QString::fromStdString(e.what()));
     }
     ++FAcceptedPolls;
-    // the raw values page refreshes here once it exists
+    if (FTabList->currentWidget() == RawValuesPage)
+        RawValuesPage->Refresh(phiCurrent0); // unguarded: its errors go to the poll
 }
 
 void TmDROMainForm::ShowDisconnected() {

@@ -28,6 +28,25 @@ TSystemSettingsPage::TSystemSettingsPage(TmDROMainForm& form, QWidget* parent)
     bind(ui.sbLcdPanelHeightPO, &TSystemSettingsPage::sbFSVerDRO1Change);
     bind(ui.sbFSVerAddInfo1, &TSystemSettingsPage::sbFSVerAddInfo1Change);
     bind(ui.sbFSVerDivider, &TSystemSettingsPage::sbFSVerDividerChange);
+    connect(ui.swDisableSleepMode, &QCheckBox::clicked, this,
+            FForm.Guarded([this] { swDisableSleepModeSwitch(); }));
+    connect(ui.cbWakeLock, &QComboBox::currentIndexChanged, this,
+            FForm.Guarded([this] { cbWakeLockChange(); }));
+    connect(ui.btnSetDefaultParams, &QPushButton::clicked, this,
+            FForm.Guarded([this] { btnSetDefaultParamsClick(); }));
+}
+
+void TSystemSettingsPage::swDisableSleepModeSwitch() {
+    FForm.DisableSleepMode = ui.swDisableSleepMode->isChecked();
+    FForm.SetSleep(FForm.DisableSleepMode);
+}
+
+void TSystemSettingsPage::cbWakeLockChange() {
+    FForm.mWakeLockFlags = 0;
+}
+
+void TSystemSettingsPage::btnSetDefaultParamsClick() {
+    FForm.DROController().SetDefaultValues();
 }
 
 void TSystemSettingsPage::lbiAndroidSettingsClick() {

@@ -24,6 +24,16 @@ public:
     void sbFSVerAddInfo1Change();
     void sbFSVerDividerChange();
 
+    // "Disable sleep": stored, and the screen kept awake (or released) at once.
+    void swDisableSleepModeSwitch();
+    // The wake-lock choice stores no flags on this platform: always 0.
+    void cbWakeLockChange();
+    // Every axis's dividers, position monitor settings and transmission back to their
+    // defaults (work pieces, view mode, shift, R0 and the selected divider stay). Nothing is
+    // sent or written now: the display uses them from the next poll, DROconfig.ini at
+    // shut-down.
+    void btnSetDefaultParamsClick();
+
     Ui::SystemSettingsPage ui;
 
 private:

@@ -1,6 +1,7 @@
 #include "MockBlueZ.h"
 
 #include "ChildProcess.h"
+#include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
@@ -68,27 +69,10 @@ std::shared_ptr<sim::ControllerSimulator> BoardServer::Latest() const {
     return boards_.empty() ? nullptr : boards_.back();
 }
 
-MockBlueZ::MockBlueZ() {
-    const std::string log = folder_.file("services.log");
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    daemon_ = SpawnService({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"},
-                           {}, log, pipeFds[1]);
-    ::close(pipeFds[1]);
-    char buffer[512] = {};
-    std::size_t used = 0;
-    while (used + 1 < sizeof buffer) {
-        const ssize_t n = ::read(pipeFds[0], buffer + used, 1);
-        if (n <= 0 || buffer[used] == '\n')
-            break;
-        used += static_cast<std::size_t>(n);
-    }
-    ::close(pipeFds[0]);
-    address_.assign(buffer, used);
-    if (address_.empty())
-        throw std::runtime_error("dbus-daemon gave no address; see " + log);
-
+MockBlueZ::MockBlueZ()
+    : log_(folder_.file("services.log")), daemon_(std::make_unique<PrivateBus>(log_)),
+      address_(daemon_->Address()) {
+    const std::string& log = log_;
     mock_ = SpawnService(
         {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", DRO_BLUEZ_MOCK_TEMPLATE},
         {"DBUS_SYSTEM_BUS_ADDRESS=" + address_}, log);
@@ -112,7 +96,7 @@ MockBlueZ::~MockBlueZ() {
     bus_.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("panel-under-test"));
     StopService(mock_, SIGTERM);
-    StopService(daemon_, SIGTERM);
+    daemon_.reset();
     boards_.reset();
 }
 

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+class PrivateBus;
+
 // Accepts connections on a Unix socket and serves each with a fresh simulated board.
 class BoardServer {
 public:
@@ -58,9 +60,10 @@ public:
 
 private:
     TempFolder folder_;
-    pid_t daemon_ = -1;
-    pid_t mock_ = -1;
+    std::string log_;
+    std::unique_ptr<PrivateBus> daemon_;
     std::string address_;
+    pid_t mock_ = -1;
     std::unique_ptr<QDBusConnection> bus_;
     std::unique_ptr<BoardServer> boards_;
     bool adapterAdded_ = false;

@@ -1,6 +1,6 @@
 // The read-outs after each poll, the disconnected look and the blinking names.
 
-#include "FormPages.h"
+#include "DebugWinPage.h"
 #include "ReferencePage.h"
 #include "WindowFixture.h"
 

@@ -2,7 +2,7 @@
 // controller's input trigger, and set zero by a long press.
 
 #include "DeviceInfoPage.h"
-#include "FormPages.h"
+#include "DebugWinPage.h"
 #include "IniFile.h"
 #include "NumberBox.h"
 #include "ReferencePage.h"

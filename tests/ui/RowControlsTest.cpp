@@ -3,7 +3,7 @@
 
 #include "ConnectionPage.h"
 #include "DividerPage.h"
-#include "FormPages.h"
+#include "DebugWinPage.h"
 #include "IniFile.h"
 #include "ReferencePage.h"
 #include "WindowFixture.h"

@@ -3,7 +3,7 @@
 #include "ConnectionPage.h"
 #include "DeviceInfoPage.h"
 #include "DividerPage.h"
-#include "FormPages.h"
+#include "DebugWinPage.h"
 #include "IniFile.h"
 #include "SettingsListPage.h"
 #include "SystemSettingsPage.h"

@@ -1,0 +1,12 @@
+#pragma once
+// The communication debug page: the pane the controller link writes its exchanges to, and
+// "Clear".
+
+#include "Page.h"
+#include "ui_DebugWinPage.h"
+
+class TDebugWinPage : public TPage {
+public:
+    explicit TDebugWinPage(QWidget* parent = nullptr);
+    Ui::DebugWinPage ui;
+};
