@@ -34,7 +34,8 @@ void UseDarkPanelLook(QApplication& app) {
     palette.setColor(QPalette::Highlight, QColor(0x00, 0x80, 0x00));
     app.setPalette(palette);
     // Fields a finger can hit on the settings pages.
-    app.setStyleSheet(QStringLiteral("QLineEdit, QComboBox { min-height: 36px; }"));
+    app.setStyleSheet(QStringLiteral("QLineEdit, QComboBox, QSpinBox { min-height: 36px; }"
+                                     "QCheckBox::indicator { width: 28px; height: 28px; }"));
 }
 
 // The demo keeps its settings apart from those of the real machine, and starts with divider 24
@@ -50,24 +51,32 @@ std::string DemoSettingsFolder() {
     return folder.toStdString();
 }
 
-// Saves the window once live values show (after a few polls), on the page asked for, then
+// Opens the page asked for once live values show (after a few polls), as the operator would,
+// saves the window half a second later (a page that follows the polls has shown them), then
 // closes it the normal way.
 void GrabWhenLive(TmDROMainForm& form, const QString& file, const QString& page) {
     auto* timer = new QTimer(&form);
     auto livePolls = std::make_shared<int>(0);
     auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, &form, [&form, file, page, timer, livePolls, waited] {
-        if (form.mAxisItem[0].Value->text() != QStringLiteral("XXX.XX"))
-            ++*livePolls;
-        if (*livePolls < 10 && ++*waited < 150)
-            return;
-        timer->stop();
-        if (!page.isEmpty())
-            form.ShowPage(page);
-        if (!form.grab().save(file))
-            std::fprintf(stderr, "Cannot save %s\n", qPrintable(file));
-        form.close();
-    });
+    auto sinceOpened = std::make_shared<int>(-1);
+    QObject::connect(timer, &QTimer::timeout, &form,
+                     [&form, file, page, timer, livePolls, waited, sinceOpened] {
+                         if (form.mAxisItem[0].Value->text() != QStringLiteral("XXX.XX"))
+                             ++*livePolls;
+                         if (*sinceOpened < 0) {
+                             if (*livePolls < 10 && ++*waited < 150)
+                                 return;
+                             if (!page.isEmpty())
+                                 form.OpenPage(page);
+                             *sinceOpened = 0;
+                         }
+                         if (!page.isEmpty() && ++*sinceOpened < 5)
+                             return;
+                         timer->stop();
+                         if (!form.grab().save(file))
+                             std::fprintf(stderr, "Cannot save %s\n", qPrintable(file));
+                         form.close();
+                     });
     timer->start(100);
 }
 

@@ -4,9 +4,9 @@
 #include "AppSettings.h"
 #include "ConnectionPage.h"
 #include "CustomDividerPage.h"
+#include "DebugWinPage.h"
 #include "DeviceInfoPage.h"
 #include "DividerPage.h"
-#include "DebugWinPage.h"
 #include "LocaleSeparator.h"
 #include "MainPage.h"
 #include "PositionMonitorPage.h"
@@ -110,8 +110,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     // 4. events. The display pass guards itself; an error of the raw values' refresh goes on
     // to the poll, which writes it to the debug pane ("DRO Timer Exception …"), as a box on
     // every poll would bury the operator.
-    FDROController->SetOnDROChanged(
-        [this](TDROController& s, int state) { DROChanged(s, state); });
+    FDROController->SetOnDROChanged([this](TDROController& s, int state) { DROChanged(s, state); });
     FDROController->SetOnDROConnected(
         [this](TDROController& s, int code) { RunGuarded([&] { DROConnected(s, code); }); });
     FDROController->SetOnDRODisconnected(
@@ -181,7 +180,7 @@ void TmDROMainForm::ShutDown() {
     }
     FSleepInhibitor.reset(); // the screen may sleep again
     FTonePlayer.reset();     // stops any tone
-    FDROController.reset(); // saves DROconfig.ini, buzzer of axis 0 off, link closed
+    FDROController.reset();  // saves DROconfig.ini, buzzer of axis 0 off, link closed
 }
 
 void TmDROMainForm::RunGuarded(const std::function<void()>& handler) {
@@ -199,6 +198,25 @@ std::function<void()> TmDROMainForm::Guarded(std::function<void()> handler) {
 void TmDROMainForm::ShowPage(const QString& page) {
     if (QAction* action = ChangeAction(page))
         action->trigger();
+}
+
+void TmDROMainForm::OpenPage(const QString& page) {
+    static const std::map<QString, QString> kEntries = {
+        {QStringLiteral("tabConnection"), QStringLiteral("lbiConnection")},
+        {QStringLiteral("tabDeviceInformation"), QStringLiteral("lbiDevice")},
+        {QStringLiteral("tabTransmission"), QStringLiteral("lbiTransmission")},
+        {QStringLiteral("tabPositionMonitor"), QStringLiteral("libPositionMonitor")},
+        {QStringLiteral("tabANDROID"), QStringLiteral("lbiAndroidSettings")},
+        {QStringLiteral("tabRawValues"), QStringLiteral("lbiRawValueTabWin")},
+        {QStringLiteral("tabDebugwin"), QStringLiteral("lbiDebugWin")},
+        {QStringLiteral("tabInfo"), QStringLiteral("ListBoxItem21")}};
+    const auto entry = kEntries.find(page);
+    if (entry == kEntries.end()) {
+        ShowPage(page);
+        return;
+    }
+    btnSettingsClick();
+    SettingsPage->ClickEntry(entry->second);
 }
 
 void TmDROMainForm::AddDeviceInfoLine(const std::string& line) {

@@ -89,6 +89,9 @@ public:
     TDROAxis& SelectedAxisModel() override { return *FDROController->axis(mAxisSelIdx); }
     const TAxisItem& Row(int index) const override { return mAxisItem.at(index); }
     void ShowPage(const QString& page) override;
+    // Opens a page as the operator does: through its settings entry where it has one, so the
+    // page is filled first (the about page's version, the system page's values, …).
+    void OpenPage(const QString& page);
     void AddDeviceInfoLine(const std::string& line) override;
     void AddDebugLine(const std::string& line) override;
     void SetReferencingRunning(std::uint8_t axis, bool armed) override;

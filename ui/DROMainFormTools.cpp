@@ -67,8 +67,8 @@ QString TmDROMainForm::PanelDump() const {
             // the number of the child's alignment in its parent's layout (0: none)
             int align = 0;
             if (widget && panel->layout())
-                if (QLayoutItem* item =
-                        panel->layout()->itemAt(panel->layout()->indexOf(const_cast<QWidget*>(widget))))
+                if (QLayoutItem* item = panel->layout()->itemAt(
+                        panel->layout()->indexOf(const_cast<QWidget*>(widget))))
                     align = static_cast<int>(item->alignment());
             text += QStringLiteral("Index %1: %2, Parent=%3, Align=%4, Visible=%5\r\n")
                         .arg(j)

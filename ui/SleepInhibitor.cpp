@@ -6,9 +6,10 @@ namespace {
 constexpr int kCallLimitMs = 2000;
 
 QDBusMessage ScreenSaverCall(const QString& method, const QVariantList& arguments) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
+                                       QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                       QStringLiteral("org.freedesktop.ScreenSaver"), method);
     call.setArguments(arguments);
     return call;
 }
@@ -34,10 +35,11 @@ bool TSleepInhibitor::SetSleep(bool keepAwake, std::string& problem) {
         FCookie.reset(); // released either way: a screen saver that went away holds nothing
         return true;
     }
-    const QDBusMessage reply = FBus.call(
-        ScreenSaverCall(QStringLiteral("Inhibit"),
-                        {QStringLiteral("MIRVO DRO"), QStringLiteral("Dividing: keep the screen on")}),
-        QDBus::Block, kCallLimitMs);
+    const QDBusMessage reply =
+        FBus.call(ScreenSaverCall(QStringLiteral("Inhibit"),
+                                  {QStringLiteral("MIRVO DRO"),
+                                   QStringLiteral("Dividing: keep the screen on")}),
+                  QDBus::Block, kCallLimitMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         problem = reply.errorMessage().isEmpty() ? reply.errorName().toStdString()
                                                  : reply.errorMessage().toStdString();

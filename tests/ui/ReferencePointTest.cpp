@@ -1,8 +1,8 @@
 // The reference page over the simulated board: R0 set at once, the armed run through the
 // controller's input trigger, and set zero by a long press.
 
-#include "DeviceInfoPage.h"
 #include "DebugWinPage.h"
+#include "DeviceInfoPage.h"
 #include "IniFile.h"
 #include "NumberBox.h"
 #include "ReferencePage.h"

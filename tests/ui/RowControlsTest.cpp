@@ -2,8 +2,8 @@
 // that none of them talks to the controller.
 
 #include "ConnectionPage.h"
-#include "DividerPage.h"
 #include "DebugWinPage.h"
+#include "DividerPage.h"
 #include "IniFile.h"
 #include "ReferencePage.h"
 #include "WindowFixture.h"

@@ -1,9 +1,9 @@
 // Start-up, shut-down and the application settings file.
 
 #include "ConnectionPage.h"
+#include "DebugWinPage.h"
 #include "DeviceInfoPage.h"
 #include "DividerPage.h"
-#include "DebugWinPage.h"
 #include "IniFile.h"
 #include "SettingsListPage.h"
 #include "SystemSettingsPage.h"

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A tone player that only keeps its state, so tests see what the window asks of it.
 class FakeTonePlayer : public TTonePlayer {
@@ -49,6 +50,8 @@ protected:
                 tone = player.get();
                 return player;
             };
+        // no screen saver unless a test brings one: the user's session bus stays untouched
+        options.sessionBus = sessionBus ? *sessionBus : QDBusConnection(QStringLiteral("none"));
         form = std::make_unique<TmDROMainForm>(manager, options);
     }
     TDROController& Link() { return form->DROController(); }
@@ -94,6 +97,7 @@ protected:
     std::function<void()> duringMessage;
     bool fakeTone = false;          // set before Create(): the window gets a FakeTonePlayer
     FakeTonePlayer* tone = nullptr; // owned by the window
+    std::optional<QDBusConnection> sessionBus; // set before Create()
     std::unique_ptr<TmDROMainForm> form;
 };
 
