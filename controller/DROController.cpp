@@ -26,6 +26,16 @@ TDROController::TDROController(TBluetoothManager& manager, std::string settingsF
         }
     });
 
+    mReconnectTimer = new QTimer(this);
+    mReconnectTimer->setSingleShot(true);
+    QObject::connect(mReconnectTimer, &QTimer::timeout, this, [this] {
+        try {
+            ReconnectAttempt();
+        } catch (const std::exception& e) {
+            AddDebug(std::string("Reconnect: ") + e.what());
+        }
+    });
+
     mProcessEvents = [] {
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -47,7 +57,9 @@ TDROController::TDROController(TBluetoothManager& manager, std::string settingsF
 }
 
 TDROController::~TDROController() {
-    mTimer->stop(); // the waits below must not let a poll start on a half-destroyed link
+    // the waits below must not let a poll or a reconnection start on a half-destroyed link
+    StopTimers();
+    mWantLink = false;
     try {
         SaveSettings();
     } catch (const std::exception& e) {

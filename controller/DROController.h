@@ -10,11 +10,13 @@
 //   DROControllerCommands.cpp    the command set
 //   DROControllerPoll.cpp        the poll timer and the live records
 //   DROControllerConnection.cpp  device lookup, connect, disconnect
+//   DROControllerReconnect.cpp   a lost link, automatic reconnection, the link line
 
 #include "Bluetooth.h"
 #include "ControllerSettings.h"
 #include "ControllerTypes.h"
 #include "DROAxis.h"
+#include "LinkHealth.h"
 #include "Panes.h"
 #include "WireRecords.h"
 
@@ -35,6 +37,7 @@ public:
     using TDROChanged = std::function<void(TDROController& Sender, int ConnectionState)>;
     using TDROConnection = std::function<void(TDROController& Sender, int ConnectionCode)>;
     using TDROW0xChanged = std::function<void(TDROController& Sender, TDROAxis& Axis)>;
+    using TLinkStateChanged = std::function<void(TDROController& Sender)>;
 
     // Creates the axes and the disabled poll timer, then loads DROconfig.ini from
     // settingsFolder. A stored work-piece index that could not be used is kept in
@@ -57,6 +60,11 @@ public:
     void SetOnDROConnected(TDROConnection handler) { mOnDROConnected = std::move(handler); }
     void SetOnDRODisconnected(TDROConnection handler) { mOnDRODisconnected = std::move(handler); }
     void SetOnDROW0xChanged(TDROW0xChanged handler) { mOnDROW0xChanged = std::move(handler); }
+    // After every change of the link's health: poll results, a lost link, each reconnection
+    // attempt.
+    void SetOnLinkStateChanged(TLinkStateChanged handler) {
+        mOnLinkStateChanged = std::move(handler);
+    }
 
     // --- properties ---------------------------------------------------------------------------
     const std::string& BTDeviceName() const { return mLink.BTDeviceName; }
@@ -137,11 +145,38 @@ public:
     void GetKnownDevices(TDeviceListControl& CBDevices);
     std::shared_ptr<TBluetoothDevice> FindBTDevice(const std::string& Device);
     bool DeviceFound();
+    // The operator's connect (and start-up's): a link is wanted from now on if it comes up.
     int Connect(const std::string& DeviceName, bool Secure, TDeviceInfo& DC);
+    // The operator's disconnect: no link is wanted, a reconnection under way stops.
     int Disconnect();
     void DiscoveryEnd(const TBluetoothDeviceList& ADeviceList);
 
+    // --- link health and automatic reconnection --------------------------------------------
+    // A wanted link that drops (the peer closed, BlueZ dropped the device) is reconnected in
+    // the background after 1, 2, 4, then every 8 s, each attempt running the whole connect
+    // sequence; failures go to the debug pane and the link line, never to boxes. A controller
+    // that stops answering is asked once a second, without waiting for the reply, until it
+    // answers again.
+    void SetAutoReconnect(bool on);
+    bool AutoReconnect() const { return mAutoReconnect; }
+    const TLinkHealth& Health() const { return mHealth; }
+    std::string LinkText() const;
+    QTimer& ReconnectTimer() const { return *mReconnectTimer; }
+    // Stops the poll and any reconnection (shut-down).
+    void StopTimers();
+
 private:
+    int ConnectLink(const std::string& DeviceName, bool Secure, TDeviceInfo& DC, bool reconnection);
+    // The poll while backed off: a request once a second, its reply looked for at each tick.
+    // No value when there is nothing to report yet.
+    std::optional<int> ProbeControllerInfo();
+    // A controller-info reply frame (start byte first) whose exchange has completed.
+    int TakeControllerInfo(std::span<const std::uint8_t> frame);
+    void LinkLost();
+    void ScheduleReconnect(int attempt, std::string reason);
+    void ReconnectAttempt();
+    void NotifyLinkState();
+
     // The standard command: send, then judge the exchange and the status code.
     int Command(std::uint8_t cmd, const TBytes& payload, std::uint32_t expectedLength,
                 TBytes& inData);
@@ -160,6 +195,7 @@ private:
     TDROConnection mOnDROConnected;
     TDROConnection mOnDRODisconnected;
     TDROW0xChanged mOnDROW0xChanged;
+    TLinkStateChanged mOnLinkStateChanged;
     TLinkSettings mLink; // BTDeviceName, ControllerBuzzer, TimerInterval (as loaded)
     TTextPane* meComDebug = nullptr;
     std::uint8_t mControllerFlags = 0;
@@ -170,6 +206,19 @@ private:
     std::string mSettingsFolder;
     std::string mSettingsFile;
     std::optional<std::string> mSettingsLoadError;
+
+    TLinkHealth mHealth;
+    QTimer* mReconnectTimer = nullptr; // single shot, owned through QObject parenthood
+    bool mAutoReconnect = true;
+    bool mWantLink = false; // a link came up and the operator has not ended it
+    bool mQuiet = false;    // messages go to the debug pane (automatic attempts)
+    int mReconnectAttempt = 0;
+    std::string mLinkDeviceName; // of the last link that came up
+    bool mLinkSecure = true;
+    std::string mLastConnectError;
+    bool mProbeSent = false;
+    std::uint32_t mProbeSentAt = 0;
+    TBytes mProbeBytes; // what arrived of the probe's reply so far
 };
 
 // Copies one axis record of the poll reply into the axis (nothing when the axis is missing).

@@ -1,8 +1,11 @@
 #include "DROController.h"
 
 #include "AxisConstants.h"
+#include "Transport.h"
 
 #include <QTimer>
+
+#include <utility>
 
 void TDROController::GetKnownDevices(TDeviceListControl& CBDevices) {
     CBDevices.Clear();
@@ -32,6 +35,7 @@ std::shared_ptr<TBluetoothDevice> TDROController::FindBTDevice(const std::string
             if (device->DeviceName() == Device)
                 return device;
     }
+    mLastConnectError = "\"" + Device + "\" is not among the paired devices";
     ShowMessage("nichts gefunden");
     return nullptr;
 }
@@ -47,6 +51,27 @@ void TDROController::DiscoveryEnd(const TBluetoothDeviceList& ADeviceList) {
 }
 
 int TDROController::Connect(const std::string& DeviceName, bool Secure, TDeviceInfo& DC) {
+    // The operator's choice replaces a reconnection under way.
+    mReconnectTimer->stop();
+    const int result = ConnectLink(DeviceName, Secure, DC, false);
+    if (result != DRO_SUCCESS) {
+        mWantLink = false;
+        mHealth.NotConnected(mLastConnectError);
+    }
+    NotifyLinkState();
+    return result;
+}
+
+int TDROController::ConnectLink(const std::string& DeviceName, bool Secure, TDeviceInfo& DC,
+                                bool reconnection) {
+    // An automatic attempt must not bury the screen under boxes: its messages go to the pane.
+    const bool quietBefore = std::exchange(mQuiet, reconnection);
+    struct TRestore {
+        bool& flag;
+        bool value;
+        ~TRestore() { flag = value; }
+    } restore{mQuiet, quietBefore};
+    mLastConnectError.clear();
     try {
         LDevice = FindBTDevice(DeviceName);
         if (!LDevice)
@@ -57,6 +82,7 @@ int TDROController::Connect(const std::string& DeviceName, bool Secure, TDeviceI
         LSocket = Manager.CreateClientSocket(LDevice, TestServiceClass_UUID, Secure);
     } catch (const std::exception& e) {
         // No adapter, adapter off, BlueZ gone: the link stays down and the operator is told.
+        mLastConnectError = e.what();
         AddDebug(std::string("Connection failed: ") + e.what());
         ShowMessage(std::string("Info: ") + e.what());
         return DRO_ERR_NOT_ACCEPTED;
@@ -74,10 +100,16 @@ int TDROController::Connect(const std::string& DeviceName, bool Secure, TDeviceI
             SetDividerIndex(axis, a.mGetCurrentDividerIndex());
             SetBuzzerState(axis, a.mGetFlags() & flBUZZER_ENABLED);
         }
+        mWantLink = true;
+        mLinkDeviceName = DeviceName;
+        mLinkSecure = Secure;
+        mProbeSent = false;
+        mHealth.Connected(TickCountMs(), reconnection);
         if (mOnDROConnected)
-            mOnDROConnected(*this, 0);
+            mOnDROConnected(*this, reconnection ? DRO_LINK_AUTOMATIC : DRO_LINK_BY_OPERATOR);
         return DRO_SUCCESS;
     } catch (const std::exception& e) {
+        mLastConnectError = e.what();
         AddDebug(std::string("Connection failed: ") + e.what()); // the reason, for the operator
         ShowMessage("Connection failed, socket might be closed or not available");
         return DRO_ERR_NOT_ACCEPTED;
@@ -85,6 +117,10 @@ int TDROController::Connect(const std::string& DeviceName, bool Secure, TDeviceI
 }
 
 int TDROController::Disconnect() {
+    mWantLink = false;
+    mReconnectTimer->stop();
+    mHealth.NotConnected("disconnected");
+    NotifyLinkState();
     if (!LSocket)
         return DRO_ERR_NOT_ACCEPTED;
     try {

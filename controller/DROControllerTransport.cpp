@@ -55,6 +55,11 @@ int TDROController::SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const 
         const std::uint8_t crc =
             CalcCRC8(InData.data(), static_cast<std::int32_t>(payloadLength + 3));
         result = (*reply)[payloadLength + 4] == crc ? DRO_SUCCESS : DRO_ERR_CRC;
+        if (result == DRO_SUCCESS && mHealth.BackedOff()) {
+            // The operator's command was answered: the controller is back, the poll resumes.
+            mHealth.Answered(TickCountMs());
+            mProbeSent = false;
+        }
     } catch (const std::exception& e) {
         AddDebug("SendReceive Exception, Cmd=" + std::to_string(cmd) + ", Msg: " + e.what());
         result = DRO_ERR_SEND_FAIL;

@@ -76,7 +76,20 @@ TBytes TFdLink::Receive(int waitMs) {
     throw EBluetoothError(why);
 }
 
+bool TFdLink::Open() const {
+    if (fd_ < 0)
+        return false;
+    pollfd p{fd_, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)))
+        CloseDescriptor();
+    return fd_ >= 0;
+}
+
 void TFdLink::Close() {
+    CloseDescriptor();
+}
+
+void TFdLink::CloseDescriptor() const {
     if (fd_ < 0)
         return;
     ::shutdown(fd_, SHUT_RDWR);

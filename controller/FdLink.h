@@ -16,7 +16,9 @@ public:
     TFdLink(const TFdLink&) = delete;
     TFdLink& operator=(const TFdLink&) = delete;
 
-    bool Open() const { return fd_ >= 0; }
+    // The descriptor is open and the peer has not hung up. A hung-up link is closed here, so
+    // a drop between two exchanges is noticed by the next look, not by the next exchange.
+    bool Open() const;
     // Closes the current descriptor, if any, and takes over fd.
     void Adopt(int fd);
     // EBluetoothError when the link fails, or when the peer has not taken every byte within
@@ -28,5 +30,6 @@ public:
     void Close();
 
 private:
-    int fd_ = -1;
+    void CloseDescriptor() const;
+    mutable int fd_ = -1; // closed by Open() once the peer hung up
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 bool ConnectionPending = false;
 
@@ -141,6 +142,15 @@ std::optional<TBytes> GatherReplyFrame(TBluetoothSocket& Socket, std::uint8_t Da
                      [DataLength](TBytes& b) { return MissingForFrame(b, DataLength); }))
         return std::nullopt;
     return buffer;
+}
+
+std::optional<TBytes> TakeArrivedReplyFrame(TBluetoothSocket& Socket, std::uint8_t DataLength,
+                                            TBytes& Pending) {
+    for (TBytes chunk = Socket.ReceiveData(0); !chunk.empty(); chunk = Socket.ReceiveData(0))
+        Pending.insert(Pending.end(), chunk.begin(), chunk.end());
+    if (MissingForFrame(Pending, DataLength) != 0)
+        return std::nullopt;
+    return std::exchange(Pending, {});
 }
 
 void DiscardPendingBytes(TBluetoothSocket& Socket) {

@@ -50,5 +50,11 @@ bool ReceiveBluetoothData(TBluetoothSocket* Socket, std::int32_t ExpectedLength,
 std::optional<TBytes> GatherReplyFrame(TBluetoothSocket& Socket, std::uint8_t DataLength,
                                        std::int32_t TimeoutMs);
 
+// The reply frame of DataLength among the bytes that have already arrived, without waiting:
+// what the link holds is added to Pending, which keeps an incomplete frame for the next look
+// and is emptied once the frame is taken. The same scan as GatherReplyFrame.
+std::optional<TBytes> TakeArrivedReplyFrame(TBluetoothSocket& Socket, std::uint8_t DataLength,
+                                            TBytes& Pending);
+
 // Drops whatever is already waiting on the link before a request is sent.
 void DiscardPendingBytes(TBluetoothSocket& Socket);

@@ -17,6 +17,7 @@ TAppSettings LoadAppSettings(const std::string& path, char decimalSeparator) {
     TAppSettings s;
     s.LoadProblem = ini.LoadProblem();
     s.DisableSleepMode = ini.ReadBool("APP", "DisableSleepMode", false);
+    s.ReconnectAutomatically = ini.ReadBool("APP", "ReconnectAutomatically", true);
     s.FSHorDRO1 = ini.ReadFloat("APPFonts", "FSHorDRO1", 60.0);
     s.FSVerDRO1 = ini.ReadFloat("APPFonts", "FSVerDRO1", 60.0);
     s.FSHorAddInfo1 = ini.ReadFloat("APPFonts", "FSHorAddInfo1", 60.0);
@@ -39,6 +40,7 @@ void SaveAppSettings(const std::string& path, char decimalSeparator, const TAppS
     ini.WriteFloat("APPFonts", "PanelHeightDRO_Landscape", s.PanelHeightDRO_Landscape);
     ini.WriteFloat("APPFonts", "PanelHeightDRO_Portrait", s.PanelHeightDRO_Portrait);
     ini.WriteBool("APP", "DisableSleepMode", s.DisableSleepMode);
+    ini.WriteBool("APP", "ReconnectAutomatically", s.ReconnectAutomatically);
     ini.WriteInteger("ANDROID", "PowerManager_WakeLock", s.WakeLockFlags);
     for (int i = 0; i < 3; ++i)
         ini.WriteInteger("APPFonts", "WarnLevel" + std::to_string(i) + "Color",

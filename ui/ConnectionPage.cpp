@@ -19,6 +19,8 @@ TConnectionPage::TConnectionPage(TPageHost& host, QWidget* parent)
             host.Guarded([this] { btnConnectClick(); }));
     connect(ui.btnDisconnect, &QPushButton::clicked, this,
             host.Guarded([this] { btnDisconnectClick(); }));
+    connect(ui.swReconnect, &QCheckBox::clicked, this,
+            host.Guarded([this] { FHost.Link().SetAutoReconnect(ui.swReconnect->isChecked()); }));
 }
 
 void TConnectionPage::KnownDevicesClick() {

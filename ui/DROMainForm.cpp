@@ -117,6 +117,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
         [this](TDROController& s, int code) { RunGuarded([&] { DRODisconnected(s, code); }); });
     FDROController->SetOnDROW0xChanged(
         [this](TDROController& s, TDROAxis& a) { RunGuarded([&] { DROW0CurrentChanged(s, a); }); });
+    FDROController->SetOnLinkStateChanged([this](TDROController&) { UpdateLinkLine(); });
     // 5. colours
     WarnLevelColor = {0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
     // 6.-8.
@@ -172,7 +173,8 @@ void TmDROMainForm::ShutDown() {
     for (QTimer* timer : findChildren<QTimer*>())
         timer->stop();
     if (FDROController) {
-        FDROController->mDROTimer().stop();
+        FDROController->StopTimers();
+        FDROController->SetOnLinkStateChanged(nullptr);
         FDROController->SetOnDROChanged(nullptr);
         FDROController->SetOnDROConnected(nullptr);
         FDROController->SetOnDRODisconnected(nullptr);
@@ -343,6 +345,8 @@ int TmDROMainForm::LoadSettings() {
     if (s.LoadProblem)
         Report(QString::fromStdString(*s.LoadProblem));
     DisableSleepMode = s.DisableSleepMode;
+    FDROController->SetAutoReconnect(s.ReconnectAutomatically);
+    ConnectionPage->ui.swReconnect->setChecked(s.ReconnectAutomatically);
     mFSHorDRO1 = UsableSize("FSHorDRO1", s.FSHorDRO1);
     mFSVerDRO1 = UsableSize("FSVerDRO1", s.FSVerDRO1);
     mFSHorAddInfo1 = UsableSize("FSHorAddInfo1", s.FSHorAddInfo1);
@@ -377,6 +381,7 @@ int TmDROMainForm::SaveSettings() {
     s.PanelHeightDRO_Landscape = mPanelHeightDRO_Landscape;
     s.PanelHeightDRO_Portrait = mPanelHeightDRO_Portrait;
     s.DisableSleepMode = DisableSleepMode;
+    s.ReconnectAutomatically = FDROController->AutoReconnect();
     s.WakeLockFlags = mWakeLockFlags;
     s.WarnLevelColor = WarnLevelColor;
     SaveAppSettings(AppSettingsPath(FOptions.documentsFolder), SettingsDecimalSeparator(), s);
@@ -392,8 +397,13 @@ void TmDROMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TmDROMainForm::DROConnected(TDROController&, int) {
+void TmDROMainForm::DROConnected(TDROController&, int ConnectionCode) {
     UpdateConnectionButtons();
+    if (ConnectionCode == DRO_LINK_AUTOMATIC) {
+        // back after a lost link: the rest of what the operator's connect starts
+        SetTextColor(mAxisItem[0].Divider, cColorGreen);
+        StartPositionMonitor();
+    }
 }
 
 void TmDROMainForm::DRODisconnected(TDROController&, int) {

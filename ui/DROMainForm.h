@@ -130,6 +130,8 @@ public:
     void DROChanged(TDROController& Sender, int ConnectionState);
     void ShowDisconnected();
     void TMRDROLabelChangeTimer();
+    // The link line of the tool bar: what the link is doing, and the counts.
+    void UpdateLinkLine();
 
     // --- layout -----------------------------------------------------------------------------
     // Shows the window at `size`, then confirms the size once more as desktop window managers

@@ -5,12 +5,14 @@
 
 #include "ConnectionPage.h"
 #include "DebugWinPage.h"
+#include "MainPage.h"
 #include "NumberBox.h"
 #include "NumberPicture.h"
 #include "Pictures.h"
 #include "PositionEvaluation.h"
 #include "RawValuesPage.h"
 #include "ReferencePage.h"
+#include "Transport.h"
 
 #include <QAction>
 #include <QLocale>
@@ -76,7 +78,25 @@ void TmDROMainForm::ShowDisconnected() {
     ConnectionPage->ui.btnConnect->setText(QStringLiteral("Connect"));
 }
 
+void TmDROMainForm::UpdateLinkLine() {
+    const TLinkHealth& health = FDROController->Health();
+    const std::string counts = health.Counts();
+    const QString text =
+        QString::fromStdString(counts.empty() ? FDROController->Health().Words(TickCountMs())
+                                              : health.Words(TickCountMs()) + "\n" + counts);
+    QLabel* line = MainPage->ui.lblLinkState;
+    if (line->text() != text)
+        line->setText(text);
+    std::uint32_t colour = cColorGreen;
+    if (health.State() == TLinkHealth::TState::NoAnswer)
+        colour = WarnLevelColor[1];
+    else if (health.State() != TLinkHealth::TState::Live)
+        colour = WarnLevelColor[2];
+    SetTextColor(line, colour);
+}
+
 void TmDROMainForm::TMRDROLabelChangeTimer() {
+    UpdateLinkLine(); // the seconds without an answer go on counting
     FBlinkPhase = !FBlinkPhase;
     for (int i = 0; i < 3; ++i) {
         const auto index = static_cast<std::size_t>(i);

@@ -178,10 +178,10 @@ TEST_F(BlueZ, ControllerDroppingTheLink) {
     ASSERT_EQ(Connect(), DRO_SUCCESS);
     debug.lines.clear();
     mock.Mock(QStringLiteral("DropLink"), {QVariant::fromValue(QDBusObjectPath(device))});
-    EXPECT_EQ(controller->ReadControllerInfo(), DRO_ERR_SEND_FAIL);
-    ASSERT_EQ(debug.lines.size(), 1u);
-    EXPECT_EQ(debug.lines[0], "SendReceive Exception, Cmd=1, Msg: Connection closed by peer");
+    // the hang-up is seen before the request goes out: no exchange, no exception line
     EXPECT_FALSE(controller->isConnected());
+    EXPECT_EQ(controller->ReadControllerInfo(), DRO_ERR_SEND_FAIL);
+    EXPECT_TRUE(debug.lines.empty());
     EXPECT_EQ(Connect(), DRO_SUCCESS) << "and the operator connects again";
 }
 
