@@ -135,6 +135,10 @@ void TDROController::AddComDebug(const std::string& S) {
 }
 
 void TDROController::ShowMessage(const std::string& text) {
+    if (mQuiet) {
+        AddDebug(text); // an automatic attempt: one box per attempt would bury the screen
+        return;
+    }
     if (mMessages)
         mMessages->ShowMessage(text);
 }

@@ -12,6 +12,7 @@ public:
     std::string DeviceName() const override { return entry_.name; }
     std::string Address() const override { return entry_.address; }
     bool Reachable() const { return entry_.reachable; }
+    void SetReachable(bool reachable) { entry_.reachable = reachable; }
 
 private:
     DeviceEntry entry_;
@@ -81,6 +82,12 @@ SimBluetoothManager::CreateClientSocket(const std::shared_ptr<TBluetoothDevice>&
     lastSecure_ = secure;
     lastUuid_ = uuid;
     return std::make_unique<SimBluetoothSocket>(*this, device);
+}
+
+void SimBluetoothManager::SetReachable(const std::string& address, bool reachable) {
+    for (const auto& device : paired_)
+        if (device->Address() == address)
+            static_cast<SimDevice&>(*device).SetReachable(reachable);
 }
 
 void SimBluetoothManager::FinishDiscovery(const std::vector<DeviceEntry>& found) {

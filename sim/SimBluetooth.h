@@ -35,6 +35,8 @@ public:
     void SetOnDiscoveryEnd(TDiscoveryEnd handler) override { onDiscoveryEnd_ = std::move(handler); }
 
     void SetAdapterPresent(bool present) { adapterPresent_ = present; }
+    // The controller of this address is switched off (or on again): its connects fail.
+    void SetReachable(const std::string& address, bool reachable);
     // Ends a (pretended) discovery that found these devices.
     void FinishDiscovery(const std::vector<DeviceEntry>& found);
     // Runs on every new board before it starts serving (pacing, faults, demo motion).

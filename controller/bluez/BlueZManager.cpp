@@ -8,6 +8,7 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 
 #include <algorithm>
 
@@ -42,7 +43,13 @@ QDBusMessage Call(QDBusConnection& bus, const QString& path, const QString& inte
 
 } // namespace
 
-TBlueZManager::TBlueZManager(QDBusConnection bus) : FBus(std::move(bus)) {}
+TBlueZManager::TBlueZManager(QDBusConnection bus)
+    : FBus(std::move(bus)), FBlueZWatch(std::make_unique<QDBusServiceWatcher>(
+                                kBlueZ, FBus, QDBusServiceWatcher::WatchForOwnerChange)) {
+    // A new bluetoothd knows nothing of our profile.
+    QObject::connect(FBlueZWatch.get(), &QDBusServiceWatcher::serviceOwnerChanged,
+                     FBlueZWatch.get(), [this] { FProfileRegistered = false; });
+}
 
 TBlueZManager::~TBlueZManager() {
     UnregisterProfile();
@@ -74,9 +81,9 @@ TBluetoothDeviceList TBlueZManager::Devices(bool paired) {
         const QVariantMap device = interfaces.value(QStringLiteral("org.bluez.Device1"));
         if (device.value(QStringLiteral("Paired")).toBool() != paired)
             continue;
-        QString name = device.value(QStringLiteral("Name")).toString();
+        QString name = device.value(QStringLiteral("Alias")).toString();
         if (name.isEmpty())
-            name = device.value(QStringLiteral("Alias")).toString();
+            name = device.value(QStringLiteral("Name")).toString();
         found.emplace_back(path.path(),
                            std::make_shared<TBlueZDevice>(
                                path.path(), name.toStdString(),
@@ -101,11 +108,7 @@ TBluetoothDeviceList TBlueZManager::PairedDevices() {
 }
 
 TBluetoothDeviceList TBlueZManager::LastDiscoveredDevices() {
-    try {
-        return Devices(false);
-    } catch (const EBluetoothError&) {
-        return {};
-    }
+    return {}; // no discovery of ours has run
 }
 
 std::unique_ptr<TBluetoothSocket>
@@ -120,6 +123,7 @@ TBlueZManager::CreateClientSocket(const std::shared_ptr<TBluetoothDevice>& devic
 TBlueZProfile& TBlueZManager::Profile(const std::string& uuid, bool secure) {
     if (!FProfile) {
         FProfile = std::make_unique<TBlueZProfile>(FBus);
+        FProfile->SetOnRelease([this] { FProfileRegistered = false; });
         if (!FBus.registerObject(kProfilePath, FProfile.get(), QDBusConnection::ExportAllSlots))
             throw EBluetoothError("Cannot publish the serial-port profile on D-Bus");
     }

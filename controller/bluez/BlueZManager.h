@@ -1,7 +1,9 @@
 #pragma once
 // The Linux back end of the Bluetooth interface: BlueZ on the system D-Bus.
-//  - Paired devices come from BlueZ's object manager, sorted by object path; the devices of
-//    the last discovery are the unpaired ones BlueZ still knows. No discovery is started.
+//  - Paired devices come from BlueZ's object manager, sorted by object path, named by their
+//    Alias (the name the user sees, and may set, in BlueZ's tools). The program runs no
+//    discovery, so it has no discovered devices: unpaired devices BlueZ merely cached are
+//    never offered (a look-alike of the controller's name must not be connected).
 //  - A client socket registers our serial-port profile (RequireAuthentication = secure) and
 //    asks the device for it with ConnectProfile; BlueZ hands the RFCOMM link over as a file
 //    descriptor to TBlueZProfile.
@@ -13,6 +15,7 @@
 
 #include <memory>
 
+class QDBusServiceWatcher;
 class TBlueZProfile;
 
 class TBlueZManager : public TBluetoothManager {
@@ -29,7 +32,10 @@ public:
 
     // Registers our profile for `uuid` with the given security (again when it changed) and
     // returns the object that receives the connections.
+    // BlueZ forgets the registration when it releases the profile or restarts; the next
+    // connect registers it again.
     TBlueZProfile& Profile(const std::string& uuid, bool secure);
+    TBlueZProfile* ExistingProfile() { return FProfile.get(); }
     QDBusConnection& Bus() { return FBus; }
 
 private:
@@ -42,4 +48,5 @@ private:
     bool FProfileSecure = false;
     bool FProfileRegistered = false;
     TDiscoveryEnd FOnDiscoveryEnd;
+    std::unique_ptr<QDBusServiceWatcher> FBlueZWatch; // bluetoothd restarting
 };

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 TBlueZProfile::~TBlueZProfile() {
     if (FDescriptor >= 0)
@@ -44,9 +45,29 @@ void TBlueZProfile::NewConnection(const QDBusObjectPath& device, const QDBusUnix
     FDescriptor = ::fcntl(fd.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
 }
 
-void TBlueZProfile::RequestDisconnection(const QDBusObjectPath&) {
-    if (!FromBlueZ())
-        sendErrorReply(QStringLiteral("org.bluez.Error.Rejected"), QStringLiteral("Not BlueZ"));
+void TBlueZProfile::WatchLink(const QString& devicePath, std::function<void()> onDrop) {
+    FLinkDevice = devicePath;
+    FOnLinkDrop = std::move(onDrop);
 }
 
-void TBlueZProfile::Release() {}
+void TBlueZProfile::RequestDisconnection(const QDBusObjectPath& device) {
+    if (!FromBlueZ()) {
+        sendErrorReply(QStringLiteral("org.bluez.Error.Rejected"), QStringLiteral("Not BlueZ"));
+        return;
+    }
+    // BlueZ has dropped its copy: ours is closed too (the poll then finds the link lost).
+    if (!FLinkDevice.isEmpty() && device.path() == FLinkDevice) {
+        FLinkDevice.clear();
+        if (const auto onDrop = std::exchange(FOnLinkDrop, nullptr))
+            onDrop();
+    }
+}
+
+void TBlueZProfile::Release() {
+    if (!FromBlueZ()) {
+        sendErrorReply(QStringLiteral("org.bluez.Error.Rejected"), QStringLiteral("Not BlueZ"));
+        return;
+    }
+    if (FOnRelease)
+        FOnRelease();
+}

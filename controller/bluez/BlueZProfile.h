@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
+
 class TBlueZProfile : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.bluez.Profile1")
@@ -22,6 +24,11 @@ public:
     void Expect(const QString& devicePath);
     // The descriptor handed over for the expected device (ours to close), or -1.
     int TakeDescriptor();
+    // The open link to `devicePath`: BlueZ's RequestDisconnection for it runs `onDrop`. An
+    // empty path watches nothing.
+    void WatchLink(const QString& devicePath, std::function<void()> onDrop);
+    // BlueZ released the profile: it is no longer registered.
+    void SetOnRelease(std::function<void()> onRelease) { FOnRelease = std::move(onRelease); }
 
 public Q_SLOTS:
     void NewConnection(const QDBusObjectPath& device, const QDBusUnixFileDescriptor& fd,
@@ -35,4 +42,7 @@ private:
     QDBusConnection FBus;
     QString FExpected;
     int FDescriptor = -1;
+    QString FLinkDevice;
+    std::function<void()> FOnLinkDrop;
+    std::function<void()> FOnRelease;
 };

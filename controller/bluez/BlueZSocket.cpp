@@ -1,6 +1,7 @@
 #include "BlueZSocket.h"
 
 #include "BlueZErrors.h"
+#include "BlueZLinkWatch.h"
 #include "BlueZManager.h"
 #include "BlueZProfile.h"
 #include "DBusWait.h"
@@ -46,9 +47,21 @@ void TBlueZSocket::Connect() {
         throw EBluetoothError("BlueZ reported a connection but handed none over");
     }
     FLink.Adopt(fd);
+    profile.WatchLink(FDevicePath, [this] { DroppedByBlueZ(false); });
+    FWatch = std::make_unique<TBlueZLinkWatch>(
+        FManager.Bus(), FDevicePath,
+        [this](bool bluezMayHoldCopy) { DroppedByBlueZ(bluezMayHoldCopy); });
+}
+
+void TBlueZSocket::DroppedByBlueZ(bool bluezMayHoldCopy) {
+    FLink.Close();
+    FProfileConnected = FProfileConnected && bluezMayHoldCopy;
 }
 
 void TBlueZSocket::Close() {
+    FWatch.reset();
+    if (TBlueZProfile* profile = FManager.ExistingProfile())
+        profile->WatchLink(QString(), nullptr);
     FLink.Close();
     if (!FProfileConnected)
         return;

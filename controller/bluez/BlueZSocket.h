@@ -7,11 +7,18 @@
 
 #include <QString>
 
+#include <memory>
+
+class TBlueZLinkWatch;
+
 class TBlueZManager;
 
 class TBlueZSocket : public TBluetoothSocket {
 public:
     TBlueZSocket(TBlueZManager& manager, QString devicePath, std::string uuid, bool secure);
+    // While the link is open, BlueZ dropping it (RequestDisconnection, the device's Connected
+    // turning false, bluetoothd restarting) closes our copy at once. BlueZ is asked to drop
+    // its own copy (DisconnectProfile) only where it may still hold one.
     ~TBlueZSocket() override;
 
     // Waits up to 30 s for BlueZ in an event loop without user input.
@@ -24,10 +31,13 @@ public:
     void Close() override;
 
 private:
+    void DroppedByBlueZ(bool bluezMayHoldCopy);
+
     TBlueZManager& FManager;
     QString FDevicePath;
     std::string FUuid;
     bool FSecure;
     bool FProfileConnected = false;
     TFdLink FLink;
+    std::unique_ptr<TBlueZLinkWatch> FWatch;
 };

@@ -57,21 +57,37 @@ protected:
 };
 
 TEST_F(BlueZ, ListsOnlyPairedDevicesAndLooksNamesUpExactly) {
-    mock.AddDevice(QStringLiteral("00:00:00:00:00:04"), QStringLiteral("Phone"), true);
+    const QString phone =
+        mock.AddDevice(QStringLiteral("00:00:00:00:00:04"), QStringLiteral("Phone"), true);
     mock.AddDevice(QStringLiteral("00:00:00:00:00:03"), QStringLiteral("mirvo_dro"), true);
     mock.AddDevice(QStringLiteral("00:00:00:00:00:02"), QStringLiteral("MIRVO_DRO"), false);
+    // the name the user gave the device in BlueZ's tools is the one shown and looked up
+    QDBusMessage rename = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), phone, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Set"));
+    rename.setArguments({QStringLiteral("org.bluez.Device1"), QStringLiteral("Alias"),
+                         QVariant::fromValue(QDBusVariant(QStringLiteral("Bench phone")))});
+    ASSERT_NE(mock.Bus().call(rename).type(), QDBusMessage::ErrorMessage);
     Start();
     FakeDeviceList list;
     controller->GetKnownDevices(list);
     // sorted by object path, which follows the address
-    EXPECT_EQ(list.items, (std::vector<std::string>{"mirvo_dro", "Phone", "MIRVO_DRO"}));
+    EXPECT_EQ(list.items, (std::vector<std::string>{"mirvo_dro", "Bench phone", "MIRVO_DRO"}));
     EXPECT_EQ(list.selected, 2);
     EXPECT_EQ(controller->FindBTDevice("MIRVO_DRO")->Address(), kController.toStdString());
     EXPECT_EQ(controller->FindBTDevice("Mirvo_DRO"), nullptr);
     EXPECT_EQ(messages.shown, std::vector<std::string>{"nichts gefunden"});
-    const TBluetoothDeviceList unpaired = manager->LastDiscoveredDevices();
-    ASSERT_EQ(unpaired.size(), 1u);
-    EXPECT_EQ(unpaired[0]->Address(), "00:00:00:00:00:02");
+    EXPECT_TRUE(manager->LastDiscoveredDevices().empty()) << "the panel ran no discovery";
+}
+
+// An unpaired device that calls itself like the controller is never connected: only a
+// discovery of the panel's own could offer it, and none runs.
+TEST_F(BlueZ, UnpairedLookAlikeIsNotConnected) {
+    mock.AddDevice(QStringLiteral("00:00:00:00:00:04"), QStringLiteral("Phone"), true);
+    Start(false);
+    EXPECT_NE(Connect(), DRO_SUCCESS);
+    EXPECT_EQ(HandOvers(), 0u);
+    EXPECT_EQ(mock.Boards().Count(), 0u);
 }
 
 TEST_F(BlueZ, ConnectPollDisconnectAndConnectAgain) {

@@ -72,24 +72,36 @@ std::shared_ptr<sim::ControllerSimulator> BoardServer::Latest() const {
 MockBlueZ::MockBlueZ()
     : log_(folder_.file("services.log")), daemon_(std::make_unique<PrivateBus>(log_)),
       address_(daemon_->Address()) {
-    const std::string& log = log_;
-    mock_ = SpawnService(
-        {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", DRO_BLUEZ_MOCK_TEMPLATE},
-        {"DBUS_SYSTEM_BUS_ADDRESS=" + address_}, log);
-
     bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
         QString::fromStdString(address_), QStringLiteral("panel-under-test")));
     if (!bus_->isConnected())
         throw std::runtime_error("cannot reach the private bus");
+    StartBlueZ();
+    boards_ = std::make_unique<BoardServer>(folder_.file("board.sock"));
+    Mock(QStringLiteral("SetControllerSocket"), {QString::fromStdString(boards_->Path())});
+}
+
+void MockBlueZ::StartBlueZ() {
+    mock_ = SpawnService(
+        {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", DRO_BLUEZ_MOCK_TEMPLATE},
+        {"DBUS_SYSTEM_BUS_ADDRESS=" + address_}, log_);
     QElapsedTimer clock;
     clock.start();
     while (!bus_->interface()->isServiceRegistered(QStringLiteral("org.bluez")).value()) {
         if (clock.elapsed() > 20000)
-            throw std::runtime_error("the BlueZ mock did not start; see " + log);
+            throw std::runtime_error("the BlueZ mock did not start; see " + log_);
         QThread::msleep(20);
     }
-    boards_ = std::make_unique<BoardServer>(folder_.file("board.sock"));
+}
+
+void MockBlueZ::RestartBlueZ(const QString& address, const QString& name) {
+    StopService(mock_, SIGTERM);
+    while (bus_->interface()->isServiceRegistered(QStringLiteral("org.bluez")).value())
+        QThread::msleep(10); // the bus lets the old owner go
+    adapterAdded_ = false;
+    StartBlueZ();
     Mock(QStringLiteral("SetControllerSocket"), {QString::fromStdString(boards_->Path())});
+    AddDevice(address, name, true);
 }
 
 MockBlueZ::~MockBlueZ() {

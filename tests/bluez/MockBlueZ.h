@@ -57,8 +57,13 @@ public:
 
     // Stops the mock (BlueZ gone) while the bus stays.
     void StopBlueZ();
+    // bluetoothd restarting: a fresh mock under a new owner, knowing nothing of profiles or
+    // links, with adapter hci0 and the given device added again.
+    void RestartBlueZ(const QString& address, const QString& name);
 
 private:
+    void StartBlueZ();
+
     TempFolder folder_;
     std::string log_;
     std::unique_ptr<PrivateBus> daemon_;

@@ -9,7 +9,8 @@ controller board. Like bluetoothd, the mock keeps its own copy of each link unti
 DisconnectProfile, and a ConnectProfile while that copy is open succeeds without a new hand-over.
 
 Test hooks on org.bluez.Mock: AddSerialDevice, SetControllerSocket, FailNextConnect,
-SetConnectDelay, SetDisconnectDelay, DropLink, HandOverCount, RegisteredProfile, SpoofNextConnect, SpoofResult.
+SetConnectDelay, SetDisconnectDelay, DropLink, HandOverCount, RegisteredProfile, SpoofNextConnect,
+SpoofResult, RequestDisconnection, ReleaseProfile, DisconnectCount.
 '''
 
 import socket
@@ -35,6 +36,7 @@ state = {
     'hand_overs': {},        # device path -> count
     'spoof_next': None,      # device path to offer first on the next ConnectProfile
     'spoof_result': '',
+    'disconnects': {},       # device path -> DisconnectProfile calls
 }
 
 
@@ -139,6 +141,8 @@ def ConnectProfile(_device, uuid, device_path=None, ok=None, err=None):
 @dbus.service.method(DEVICE_IFACE, in_signature='s', out_signature='', path_keyword='device_path',
                      async_callbacks=('ok', 'err'))
 def DisconnectProfile(_device, _uuid, device_path=None, ok=None, err=None):
+    state['disconnects'][device_path] = state['disconnects'].get(device_path, 0) + 1
+
     def disconnect():
         link = state['links'].pop(device_path, None)
         if link is None:
@@ -219,3 +223,28 @@ def SpoofNextConnect(_self, other_device_path):
 @dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='', out_signature='s')
 def SpoofResult(_self):
     return state['spoof_result']
+
+
+@dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='o', out_signature='')
+def RequestDisconnection(_self, device_path):
+    '''bluetoothd drops its copy of the link and asks the profile to drop its own.'''
+    link = state['links'].pop(str(device_path), None)
+    if link is not None:
+        link.close()  # our copy only: the profile's copy stays open until it closes it
+    for path, (owner, _uuid, _options) in state['profiles'].items():
+        _bus().call_async(owner, path, PROFILE_IFACE, 'RequestDisconnection', 'o',
+                          (dbus.ObjectPath(device_path),), lambda: None, lambda _e: None)
+
+
+@dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='', out_signature='')
+def ReleaseProfile(_self):
+    '''bluetoothd releases the registered profiles (it shuts them down and forgets them).'''
+    for path, (owner, _uuid, _options) in list(state['profiles'].items()):
+        _bus().call_async(owner, path, PROFILE_IFACE, 'Release', '', (),
+                          lambda: None, lambda _e: None)
+    state['profiles'].clear()
+
+
+@dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='o', out_signature='u')
+def DisconnectCount(_self, device_path):
+    return dbus.UInt32(state['disconnects'].get(str(device_path), 0))
