@@ -64,9 +64,9 @@ std::string TLinkHealth::Text(std::uint32_t now) const {
 std::string TLinkHealth::Counts() const {
     if (!FEverConnected)
         return std::string();
-    return "time-outs " + std::to_string(FTimeouts) + " \u00b7 CRC errors " +
-           std::to_string(FCrcErrors) + " \u00b7 refused polls " + std::to_string(FRefused) +
-           " \u00b7 reconnects " + std::to_string(FReconnects);
+    return "time-outs " + std::to_string(FTimeouts) + " \u00b7 CRC " + std::to_string(FCrcErrors) +
+           " \u00b7 refused " + std::to_string(FRefused) + " \u00b7 reconnects " +
+           std::to_string(FReconnects);
 }
 
 std::string TLinkHealth::Words(std::uint32_t now) const {

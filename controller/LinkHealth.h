@@ -33,7 +33,7 @@ public:
     TState State() const { return FState; }
     // Three polls in a row timed out, and no reply came since.
     bool BackedOff() const { return FTimeoutsInRow >= cBackOffAfterTimeouts; }
-    // The line, e.g. "No answer for 3 s · time-outs 30 · CRC errors 0 · refused polls 0 ·
+    // The line, e.g. "No answer for 3 s · time-outs 30 · CRC 0 · refused 0 ·
     // reconnects 1": the words, then the counts (none before the first connection).
     std::string Text(std::uint32_t now) const;
     std::string Words(std::uint32_t now) const;

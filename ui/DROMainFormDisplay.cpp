@@ -80,13 +80,13 @@ void TmDROMainForm::ShowDisconnected() {
 
 void TmDROMainForm::UpdateLinkLine() {
     const TLinkHealth& health = FDROController->Health();
-    const std::string counts = health.Counts();
-    const QString text =
-        QString::fromStdString(counts.empty() ? FDROController->Health().Words(TickCountMs())
-                                              : health.Words(TickCountMs()) + "\n" + counts);
+    const QString words = QString::fromStdString(health.Words(TickCountMs()));
+    const QString counts = QString::fromStdString(health.Counts());
     QLabel* line = MainPage->ui.lblLinkState;
-    if (line->text() != text)
-        line->setText(text);
+    if (line->text() != words)
+        line->setText(words);
+    if (MainPage->ui.lblLinkCounts->text() != counts)
+        MainPage->ui.lblLinkCounts->setText(counts);
     std::uint32_t colour = cColorGreen;
     if (health.State() == TLinkHealth::TState::NoAnswer)
         colour = WarnLevelColor[1];

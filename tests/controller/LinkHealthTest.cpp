@@ -17,9 +17,8 @@ TEST(LinkHealth, WordsAndCountsFollowThePolls) {
     EXPECT_EQ(h.Text(0), "Not connected: No Bluetooth adapter found") << "no counts yet";
 
     h.Connected(10000, false);
-    EXPECT_EQ(h.Text(10000),
-              "Live \u00b7 time-outs 0 \u00b7 CRC errors 0 \u00b7 refused polls 0 \u00b7 "
-              "reconnects 0");
+    EXPECT_EQ(h.Text(10000), "Live \u00b7 time-outs 0 \u00b7 CRC 0 \u00b7 refused 0 \u00b7 "
+                             "reconnects 0");
     h.TimedOut();
     h.TimedOut();
     EXPECT_FALSE(h.BackedOff());
@@ -39,7 +38,7 @@ TEST(LinkHealth, WordsAndCountsFollowThePolls) {
         EXPECT_FALSE(h.BackedOff());
         h.Answered(15000);
     }
-    EXPECT_EQ(h.Counts(), "time-outs 9 \u00b7 CRC errors 1 \u00b7 refused polls 1 \u00b7 "
+    EXPECT_EQ(h.Counts(), "time-outs 9 \u00b7 CRC 1 \u00b7 refused 1 \u00b7 "
                           "reconnects 0");
 
     h.Lost();
@@ -49,7 +48,7 @@ TEST(LinkHealth, WordsAndCountsFollowThePolls) {
     h.Reconnecting(2, "No Bluetooth adapter found");
     EXPECT_EQ(h.Words(0), "Reconnecting\u2026 (attempt 2), last: No Bluetooth adapter found");
     h.Connected(20000, true);
-    EXPECT_EQ(h.Counts(), "time-outs 9 \u00b7 CRC errors 1 \u00b7 refused polls 1 \u00b7 "
+    EXPECT_EQ(h.Counts(), "time-outs 9 \u00b7 CRC 1 \u00b7 refused 1 \u00b7 "
                           "reconnects 1")
         << "an automatic reconnection keeps the counts";
     h.Connected(30000, false);
@@ -133,7 +132,7 @@ TEST_F(Link, SilentControllerIsAskedOnceASecondUntilItAnswers) {
     controller->DROTimer();
     Board()->InjectFault(sim::Fault::NotAccepted);
     controller->DROTimer();
-    EXPECT_EQ(Line(), "Live \u00b7 time-outs 4 \u00b7 CRC errors 1 \u00b7 refused polls 1 \u00b7 "
+    EXPECT_EQ(Line(), "Live \u00b7 time-outs 4 \u00b7 CRC 1 \u00b7 refused 1 \u00b7 "
                       "reconnects 0");
 }
 

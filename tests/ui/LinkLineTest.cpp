@@ -1,0 +1,91 @@
+// The link line of the main page and the "Reconnect automatically" setting, over the
+// simulated board.
+
+#include "ConnectionPage.h"
+#include "IniFile.h"
+#include "WindowFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+class LinkLine : public WindowTest {
+protected:
+    // the words, then the counts below them
+    QString Line() const {
+        return form->MainPage->ui.lblLinkState->text() + QLatin1Char('\n') +
+               form->MainPage->ui.lblLinkCounts->text();
+    }
+    static bool WaitFor(const std::function<bool()>& done, int limitMs = 20000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > limitMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
+    }
+};
+
+TEST_F(LinkLine, SaysWhatTheLinkDoesThroughALossAndBack) {
+    Create();
+    Poll();
+    EXPECT_EQ(Line(), QStringLiteral("Live\ntime-outs 0 \u00b7 CRC 0 \u00b7 refused 0 "
+                                     "\u00b7 reconnects 0"));
+    Board()->InjectFault(sim::Fault::NoReply);
+    Poll();
+    EXPECT_TRUE(Line().startsWith(QStringLiteral("No answer for 0 s\ntime-outs 1")))
+        << Line().toStdString();
+
+    manager.SetReachable("98:D3:31:F0:0D:01", false);
+    Board()->Stop();
+    Poll();
+    EXPECT_TRUE(Line().startsWith(QStringLiteral("Reconnecting\u2026 (attempt 1)\n")))
+        << Line().toStdString();
+    EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("XXX.XX"));
+    EXPECT_TRUE(form->ConnectionPage->ui.btnConnect->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return Line().contains(QStringLiteral("attempt 2")); }));
+    EXPECT_TRUE(Line().startsWith(QStringLiteral(
+        "Reconnecting\u2026 (attempt 2), last: The controller is switched off or out of range\n")))
+        << Line().toStdString();
+
+    manager.SetReachable("98:D3:31:F0:0D:01", true);
+    ASSERT_TRUE(WaitFor([&] { return Link().isConnected(); }));
+    EXPECT_TRUE(form->mTMRBuzzer->isActive()) << "the position monitor runs again";
+    EXPECT_FALSE(form->ConnectionPage->ui.btnConnect->isEnabled());
+    Poll();
+    EXPECT_TRUE(Line().startsWith(QStringLiteral("Live\ntime-outs 1 \u00b7 CRC 0 \u00b7 "
+                                                 "refused 0 \u00b7 reconnects 1")))
+        << Line().toStdString();
+    EXPECT_NE(Text(form->mAxisItem[0].Value), QStringLiteral("XXX.XX"));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(LinkLine, ReconnectSettingIsStoredAndObeyed) {
+    WriteWholeFile(folder.file("DROAPPconfig.ini"), "[APP]\nReconnectAutomatically=0\n");
+    Create();
+    QCheckBox* box = form->ConnectionPage->ui.swReconnect;
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(Link().AutoReconnect());
+    Board()->Stop();
+    ASSERT_TRUE(WaitFor([&] {
+        Link().DROTimer();
+        return !Link().isConnected();
+    }));
+    EXPECT_TRUE(Line().startsWith(QStringLiteral("Link lost\n"))) << Line().toStdString();
+    EXPECT_FALSE(Link().ReconnectTimer().isActive());
+
+    box->click();
+    EXPECT_TRUE(Link().AutoReconnect());
+    EXPECT_TRUE(Link().ReconnectTimer().isActive());
+    form->close();
+    EXPECT_EQ(
+        TIniFile(folder.file("DROAPPconfig.ini")).ReadString("APP", "ReconnectAutomatically", ""),
+        "1");
+}
+
+} // namespace
