@@ -87,6 +87,17 @@ row('P5 monitor tick beside the display pass',
     f"{passes['tick_us_panel'] / passes['pass_us_panel']:.3f}x", 'reported', True)
 
 
+silence = lines('window_bench', 'silence')
+answering, silent = silence['lateness_p95_ms_answering'], silence['lateness_p95_ms_silent']
+# a floor of 1 ms: below it the figure is the scheduler's, not the panel's
+row('P9 event-loop lateness p95 (10 ms timer), controller silent / answering',
+    f'{silent:.2f} ms / {answering:.2f} ms = {silent / answering:.2f}x', '<= 2x',
+    silent <= 2 * max(answering, 1.0))
+row('P9 controller answering again to first live value (median, max of 7)',
+    f"{silence['recovery_s_median']:.2f} s, {silence['recovery_s_max']:.2f} s", '<= 2.5 s',
+    silence['recovery_s_max'] <= 1.5 + 1.0)
+
+
 def first(*args):
     t0 = time.perf_counter()
     subprocess.run([os.path.join(bench, 'window_bench'), 'first', *args], env=env,

@@ -5,6 +5,10 @@
 //   window_bench memory KIND MIN  P6: resident memory (KIND panel or bare), sampled each minute
 //   window_bench first KIND       P7: exits once the first live value (panel) or the first
 //                                 paint (bare) is on screen; the caller times the process
+//   window_bench silence          P9: the event loop's latency (95th percentile of a 10 ms
+//                                 timer's lateness) while the controller answers and while it
+//                                 is silent, and the time from its answering again to the first
+//                                 live value
 // Offscreen, with the demo's simulated controller at zero latency.
 
 #include "../tests/axis/TempFolder.h"
@@ -66,13 +70,13 @@ private:
 
 // The panel as the program runs it with --demo.
 struct Panel {
-    explicit Panel(int timerInterval = -1) {
+    explicit Panel(int timerInterval = -1, std::uint32_t baud = 0) {
         if (timerInterval >= 0)
             WriteWholeFile(ControllerSettingsPath(folder.path()),
                            "[Settings]\nTimerInterval=" + std::to_string(timerInterval) +
                                "\n[DROAxis_0Settings]\nCurrentDividerIndex=8\n");
-        manager.SetControllerSetup([](sim::ControllerSimulator& board) {
-            board.SetBaud(0);
+        manager.SetControllerSetup([baud](sim::ControllerSimulator& board) {
+            board.SetBaud(baud);
             sim::ConfigureDemo(board);
         });
         TmDROMainForm::TOptions options;
@@ -229,6 +233,60 @@ int First(const std::string& kind, int timerInterval) {
     return QApplication::exec();
 }
 
+// The lateness of a 10 ms timer over `milliseconds`, its 95th percentile in ms.
+double TimerLatenessP95(int milliseconds) {
+    std::vector<double> late;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    auto last = std::chrono::steady_clock::now();
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        late.push_back(
+            std::max(0.0, std::chrono::duration<double, std::milli>(now - last).count() - 10.0));
+        last = now;
+    });
+    timer.start(10);
+    RunFor(milliseconds);
+    std::sort(late.begin(), late.end());
+    return late.empty() ? 0.0 : late[late.size() * 95 / 100];
+}
+
+bool Live(const Panel& p) {
+    return p.form->DROController().Health().State() == TLinkHealth::TState::Live;
+}
+
+int Silence() {
+    Panel p(-1, 115200); // the HC-05's usual rate: an answered poll takes its wire time
+    p.form->show();
+    RunFor(1000);
+    const double answering = TimerLatenessP95(10000);
+    const auto board = p.manager.LastController();
+    board->InjectFault(sim::Fault::NoReply, 1000000);
+    while (!p.form->DROController().Health().BackedOff())
+        RunFor(50);
+    const double silent = TimerLatenessP95(10000);
+    std::printf("P9 lateness_p95_ms_answering %.3f\nP9 lateness_p95_ms_silent %.3f\n", answering,
+                silent);
+
+    // The controller answers again at some moment of the back-off's second.
+    std::vector<double> recovery;
+    for (int trial = 0; trial < 7; ++trial) {
+        RunFor(137 * trial % 1000);
+        board->ClearFaults();
+        const auto t0 = std::chrono::steady_clock::now();
+        while (!Live(p))
+            RunFor(5);
+        recovery.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        board->InjectFault(sim::Fault::NoReply, 1000000);
+        while (!p.form->DROController().Health().BackedOff())
+            RunFor(50);
+    }
+    std::printf("P9 recovery_s_median %.3f\nP9 recovery_s_max %.3f\n", Median(recovery),
+                *std::max_element(recovery.begin(), recovery.end()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -241,9 +299,11 @@ int main(int argc, char** argv) {
         return Pass();
     if (args.size() >= 3 && args[0] == "memory")
         return Memory(args[1], std::atoi(args[2].c_str()));
+    if (args.size() >= 1 && args[0] == "silence")
+        return Silence();
     if (args.size() >= 2 && args[0] == "first")
         return First(args[1], args.size() >= 3 ? std::atoi(args[2].c_str()) : -1);
     std::fprintf(stderr, "usage: window_bench cpu SECONDS | pass | memory panel|bare MINUTES | "
-                         "first panel|bare [INTERVAL]\n");
+                         "first panel|bare [INTERVAL] | silence\n");
     return 2;
 }
