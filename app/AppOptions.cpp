@@ -1,15 +1,20 @@
 #include "AppOptions.h"
 
+#include "Version.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
 TAppOptions ParseAppOptions(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Operator panel of the MIRVO electronic dividing head"));
-    parser.addHelpOption();
+    parser.setApplicationDescription(QStringLiteral(DRO_FILE_DESCRIPTION));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Use the built-in simulated controller."));
+    const QCommandLineOption fullscreen(
+        QStringLiteral("fullscreen"),
+        QStringLiteral("Start full screen (a kiosk touch screen beside the machine)."));
     const QCommandLineOption grab(
         QStringLiteral("grab"),
         QStringLiteral("Save a PNG of the window once live values show, then close it."),
@@ -19,29 +24,40 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
                                   QStringLiteral("WxH"));
     const QCommandLineOption page(
         QStringLiteral("page"),
-        QStringLiteral("Show this page once live values show, before --grab saves the window "
-                       "(tabWxList, tabSetR0, …)."),
+        QStringLiteral("Open this page once live values show, before --grab saves the window "
+                       "(tabWxList, tabRawValues, …)."),
         QStringLiteral("name"));
-    parser.addOptions({demo, grab, size, page});
+    parser.addOptions({demo, fullscreen, grab, size, page});
+
     TAppOptions options;
-    if (!parser.parse(arguments)) {
-        options.error = parser.errorText();
+    const auto fail = [&](const QString& reason) {
+        options.exitNow =
+            TAppOptions::TExit{reason + QStringLiteral("\n\n") + parser.helpText(), true, 2};
+        return options;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        options.exitNow = TAppOptions::TExit{parser.helpText(), false, 0};
         return options;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        options.error = parser.helpText();
+    if (parser.isSet(version)) {
+        options.exitNow =
+            TAppOptions::TExit{QStringLiteral("mirvo-dro " DRO_PRODUCT_VERSION "\n"), false, 0};
         return options;
     }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first());
     options.demo = parser.isSet(demo);
+    options.fullscreen = parser.isSet(fullscreen);
     options.grabFile = parser.value(grab);
     options.page = parser.value(page);
     if (parser.isSet(size)) {
         const auto match =
             QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(parser.value(size));
         if (!match.hasMatch())
-            options.error = QStringLiteral("--size takes WIDTHxHEIGHT, for example 1024x600");
-        else
-            options.size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+            return fail(QStringLiteral("--size takes WIDTHxHEIGHT, for example 1024x600"));
+        options.size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
     }
     return options;
 }

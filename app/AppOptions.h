@@ -1,20 +1,32 @@
 #pragma once
-// The program's command line.
-//   --demo          the built-in simulated controller instead of Bluetooth
-//   --grab FILE     save a PNG of the window once live values show, then close it normally
-//   --size WxH      the window's size (for example 600x1024 for portrait)
-//   --page NAME     the page to show before --grab saves the window
+// The program's command line, read the usual way (QCommandLineParser):
+//   --help, --version   print and exit 0
+//   --demo              the built-in simulated controller instead of Bluetooth
+//   --fullscreen        full screen, for a kiosk touch screen
+//   --grab FILE         save a PNG of the window once live values show, then close it normally
+//   --size WxH          the window's size (for example 600x1024 for portrait)
+//   --page NAME         the page to open before --grab saves the window
+// An unknown option or a bad value prints the reason and the usage, and exits with status 2.
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct TAppOptions {
     bool demo = false;
+    bool fullscreen = false;
     QString grabFile;
-    QString page; // shown once live values show (for screenshots)
+    QString page; // opened once live values show (for screenshots)
     QSize size{1024, 600};
-    QString error; // not empty: the command line could not be read
+    // Set when the program ends without starting: what to print, where, and the status.
+    struct TExit {
+        QString text;
+        bool toStderr = false;
+        int status = 0;
+    };
+    std::optional<TExit> exitNow;
 };
 
 TAppOptions ParseAppOptions(const QStringList& arguments);

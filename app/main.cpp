@@ -8,6 +8,7 @@
 #include "ShutdownSignals.h"
 #include "SimBluetooth.h"
 #include "SimDemo.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -85,10 +86,11 @@ void GrabWhenLive(TmDROMainForm& form, const QString& file, const QString& page)
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MIRVO DRO"));
+    QApplication::setApplicationVersion(QStringLiteral(DRO_PRODUCT_VERSION));
     const TAppOptions options = ParseAppOptions(QApplication::arguments());
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(options.error));
-        return 2;
+    if (options.exitNow) {
+        std::fputs(qPrintable(options.exitNow->text), options.exitNow->toStderr ? stderr : stdout);
+        return options.exitNow->status;
     }
     UseDarkPanelLook(app);
 
@@ -112,7 +114,10 @@ int main(int argc, char** argv) {
         const TShutdownSignals shutdownSignals(form);
         if (!options.grabFile.isEmpty())
             GrabWhenLive(form, options.grabFile, options.page);
-        form.ShowAtSize(options.size);
+        if (options.fullscreen)
+            form.showFullScreen();
+        else
+            form.ShowAtSize(options.size);
         result = QApplication::exec();
     } // the window, and with it the controller link, goes before the Bluetooth back end
     return result;

@@ -1,0 +1,76 @@
+// The program's command line, run as a user runs it: --help and --version print to standard
+// output and end with 0, a wrong option or value prints the reason and the usage to standard
+// error and ends with 2; none of them opens a window.
+
+#include "../axis/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+ProgramRun RunProgram(const std::vector<std::string>& args) {
+    TempFolder home;
+    const std::string out = home.file("out"), err = home.file("err");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("HOME", home.path().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
+        std::freopen(out.c_str(), "w", stdout);
+        std::freopen(err.c_str(), "w", stderr);
+        std::vector<char*> argv{const_cast<char*>(DRO_PROGRAM)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(DRO_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    ProgramRun run;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = ReadWholeFile(out);
+    run.err = ReadWholeFile(err);
+    return run;
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndEndWell) {
+    const ProgramRun help = RunProgram({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option :
+         {"--demo", "--fullscreen", "--grab", "--size", "--page", "--version", "Usage:"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << "\n" << help.out;
+    EXPECT_EQ(help.err, "");
+
+    const ProgramRun version = RunProgram({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "mirvo-dro " DRO_VERSION "\n");
+}
+
+TEST(CommandLine, WrongArgumentsPrintTheUsageAndEndWithTwo) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--bogus"}, "Unknown option 'bogus'"},
+        {{"--size", "large"}, "--size takes WIDTHxHEIGHT"},
+        {{"--grab"}, "Missing value after '--grab'"},
+        {{"stray"}, "Unexpected argument: stray"},
+    };
+    for (const auto& [args, reason] : cases) {
+        const ProgramRun run = RunProgram(args);
+        EXPECT_EQ(run.status, 2) << reason;
+        EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Usage:"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+} // namespace
