@@ -28,6 +28,22 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
                        "(tabWxList, tabRawValues, …)."),
         QStringLiteral("name"));
     parser.addOptions({demo, fullscreen, grab, size, page});
+    // Qt's own options (-platform offscreen, -style Fusion, …) are the application object's:
+    // accepted here and left to it.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                             "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon",
+                             "icon", "style", "stylesheet", "display", "session"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name));
+        qtOption.setValueName(QStringLiteral("value"));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption qtFlag(QString::fromLatin1(name));
+        qtFlag.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtFlag);
+    }
 
     TAppOptions options;
     const auto fail = [&](const QString& reason) {
@@ -37,7 +53,7 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
     };
     if (!parser.parse(arguments))
         return fail(parser.errorText());
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         options.exitNow = TAppOptions::TExit{parser.helpText(), false, 0};
         return options;
     }

@@ -84,14 +84,20 @@ void GrabWhenLive(TmDROMainForm& form, const QString& file, const QString& page)
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("MIRVO DRO"));
-    QApplication::setApplicationVersion(QStringLiteral(DRO_PRODUCT_VERSION));
-    const TAppOptions options = ParseAppOptions(QApplication::arguments());
+    TAppOptions options;
+    {
+        // The command line is read before a window system is needed: --help and --version
+        // work in a terminal without a display, as other programs' do.
+        const QCoreApplication commandLine(argc, argv);
+        options = ParseAppOptions(QCoreApplication::arguments());
+    }
     if (options.exitNow) {
         std::fputs(qPrintable(options.exitNow->text), options.exitNow->toStderr ? stderr : stdout);
         return options.exitNow->status;
     }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MIRVO DRO"));
+    QApplication::setApplicationVersion(QStringLiteral(DRO_PRODUCT_VERSION));
     UseDarkPanelLook(app);
 
     std::unique_ptr<TBluetoothManager> bluetooth;

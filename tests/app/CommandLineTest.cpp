@@ -57,6 +57,15 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWell) {
     EXPECT_EQ(version.out, "mirvo-dro " DRO_VERSION "\n");
 }
 
+// Qt's own options are the application object's, not errors.
+TEST(CommandLine, QtOptionsAreLeftToQt) {
+    TempFolder folder;
+    const std::string png = folder.file("panel.png");
+    const ProgramRun run = RunProgram({"-platform", "offscreen", "--demo", "--grab", png});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(ReadWholeFile(png).empty());
+}
+
 TEST(CommandLine, WrongArgumentsPrintTheUsageAndEndWithTwo) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--bogus"}, "Unknown option 'bogus'"},
