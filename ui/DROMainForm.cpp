@@ -406,8 +406,12 @@ void TmDROMainForm::DROConnected(TDROController&, int ConnectionCode) {
     }
 }
 
-void TmDROMainForm::DRODisconnected(TDROController&, int) {
+void TmDROMainForm::DRODisconnected(TDROController&, int ConnectionCode) {
     mTMRBuzzer->stop();
+    // A lost link: no guidance from a position that is no longer measured (the tick starts
+    // the tone again once the link is back).
+    if (ConnectionCode == DRO_LINK_AUTOMATIC && FTonePlayer)
+        FTonePlayer->StopTone();
     ShowDisconnected();
     UpdateConnectionButtons();
 }

@@ -32,8 +32,11 @@ protected:
 };
 
 TEST_F(LinkLine, SaysWhatTheLinkDoesThroughALossAndBack) {
+    fakeTone = true;
     Create();
     Poll();
+    form->mAxisItem[0].Buzzer->click(); // the position monitor guides the operator
+    ASSERT_TRUE(tone->Running());
     EXPECT_EQ(Line(), QStringLiteral("Live\ntime-outs 0 \u00b7 CRC 0 \u00b7 refused 0 "
                                      "\u00b7 reconnects 0"));
     Board()->InjectFault(sim::Fault::NoReply);
@@ -47,6 +50,7 @@ TEST_F(LinkLine, SaysWhatTheLinkDoesThroughALossAndBack) {
     EXPECT_TRUE(Line().startsWith(QStringLiteral("Reconnecting\u2026 (attempt 1)\n")))
         << Line().toStdString();
     EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("XXX.XX"));
+    EXPECT_FALSE(tone->Running()) << "no guidance from a position no longer measured";
     EXPECT_TRUE(form->ConnectionPage->ui.btnConnect->isEnabled());
     ASSERT_TRUE(WaitFor([&] { return Line().contains(QStringLiteral("attempt 2")); }));
     EXPECT_TRUE(Line().startsWith(QStringLiteral(
