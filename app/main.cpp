@@ -36,6 +36,7 @@ void UseDarkPanelLook(QApplication& app) {
     app.setPalette(palette);
     // Fields a finger can hit on the settings pages.
     app.setStyleSheet(QStringLiteral("QLineEdit, QComboBox, QSpinBox { min-height: 36px; }"
+                                     "QScrollArea QPushButton { min-height: 36px; }"
                                      "QCheckBox::indicator { width: 28px; height: 28px; }"));
 }
 
