@@ -3,6 +3,7 @@
 // reconnected; a released profile, or a restarted bluetoothd, is registered again.
 
 #include "../controller/Fakes.h"
+#include "../support/WaitFor.h"
 #include "BlueZManager.h"
 #include "DROController.h"
 #include "MockBlueZ.h"
@@ -40,17 +41,6 @@ protected:
         TDeviceInfo dc;
         ASSERT_EQ(controller->Connect(kName.toStdString(), true, dc), DRO_SUCCESS);
         controller->mDROTimer().start();
-    }
-    static bool WaitFor(const std::function<bool()>& done, int limitMs = 20000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > limitMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-        return true;
     }
     unsigned MockCount(const char* method) {
         return mock

@@ -1,6 +1,7 @@
 // Link health: the words and counts of the link line, the poll's back-off while the controller
 // is silent, and automatic reconnection after the link dropped, over the simulated board.
 
+#include "../support/WaitFor.h"
 #include "ControllerFixture.h"
 
 #include <QCoreApplication>
@@ -70,18 +71,6 @@ TEST(LinkHealth, ReconnectionPausesGrowToEightSeconds) {
 
 class Link : public ControllerTest {
 protected:
-    // Runs events until `done` holds; false after `limitMs`.
-    static bool WaitFor(const std::function<bool()>& done, int limitMs = 20000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > limitMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-        return true;
-    }
     std::size_t Polls() const {
         std::size_t n = 0;
         for (const TBytes& request : Sent())

@@ -1,6 +1,7 @@
 // The link line of the main page and the "Reconnect automatically" setting, over the
 // simulated board.
 
+#include "../support/WaitFor.h"
 #include "ConnectionPage.h"
 #include "IniFile.h"
 #include "WindowFixture.h"
@@ -17,17 +18,6 @@ protected:
     QString Line() const {
         return form->MainPage->ui.lblLinkState->text() + QLatin1Char('\n') +
                form->MainPage->ui.lblLinkCounts->text();
-    }
-    static bool WaitFor(const std::function<bool()>& done, int limitMs = 20000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > limitMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-        return true;
     }
 };
 
