@@ -19,8 +19,10 @@ void TMainPage::ConnectRows(TPageHost& host, TSetR0Page& referencePage, TDivSelP
         {&TAxisItem::W, &TMainPage::btnAxisW0Click},
         {&TAxisItem::Divider, &TMainPage::btnAxisDiv0Click}};
     for (int row = 0; row < 3; ++row)
-        for (const auto& [button, handler] : handlers) {
-            QPushButton* sender = host.Row(row).*button;
+        for (const auto& entry : handlers) {
+            // named copies: clang cannot capture structured bindings
+            const auto handler = entry.second;
+            QPushButton* sender = host.Row(row).*entry.first;
             // Latching buttons are handled on clicked (the operator's touch), not on toggled.
             connect(sender, &QPushButton::clicked, this,
                     host.Guarded([this, sender, handler] { (this->*handler)(sender); }));
