@@ -27,8 +27,11 @@ protected:
     std::string ControllerFile() const { return ReadWholeFile(folder.file("DROconfig.ini")); }
 };
 
-TEST_F(SystemPages, SleepSwitchAndWakeLockAreStoredAndSaved) {
+TEST_F(SystemPages, ChangesAreAppliedAndSaved) {
     OpenEntry("lbiAndroidSettings");
+    System().sbLcdPanelHeightLS->setValue(90); // all three rows at once, whatever the shape
+    for (const QFrame* panel : form->mAxisPanel)
+        EXPECT_EQ(panel->maximumHeight(), 90);
     System().swDisableSleepMode->click();
     EXPECT_TRUE(form->DisableSleepMode);
     // this session has no screen saver to ask: one line says so, nothing else happens
@@ -42,6 +45,7 @@ TEST_F(SystemPages, SleepSwitchAndWakeLockAreStoredAndSaved) {
     form->close();
     const TIniFile saved(folder.file("DROAPPconfig.ini"));
     EXPECT_EQ(saved.ReadString("APP", "DisableSleepMode", ""), "1");
+    EXPECT_EQ(saved.ReadString("APPFonts", "PanelHeightDRO_Landscape", ""), "90");
     EXPECT_EQ(saved.ReadString("ANDROID", "PowerManager_WakeLock", ""), "0");
 
     form->mWakeLockFlags = 5; // reopening selects the first entry, which stores 0 again
