@@ -15,6 +15,9 @@
 
 namespace {
 
+// The narrowest window whose tool bar shows the status pane.
+constexpr int cStatusPaneWindowWidth = 600;
+
 // Whole pixels, halves to even; anything beyond what a widget can hold (a hand-edited file)
 // is cut before the conversion, which would otherwise be undefined.
 int Pixels(double size, int smallest) {
@@ -84,6 +87,10 @@ void TmDROMainForm::FormResize() {
     const bool portrait = height() >= width();
     SetLandScape(FFirstShow ? portrait : !portrait);
     FFirstShow = false;
+    // Beside the buttons and the link line a narrow window has only a sliver left for the
+    // status pane, too narrow to read: the link line gets it. (The simulated controller is
+    // marked on the tool bar too, and a version verdict has its box.)
+    MainPage->ui.meDebug->setVisible(width() >= cStatusPaneWindowWidth);
 }
 
 void TmDROMainForm::SetLandScape(bool Value) {

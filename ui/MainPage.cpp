@@ -75,5 +75,6 @@ TMainPage::TMainPage(QWidget* parent) : TPage(QStringLiteral("tabMain"), QString
     }
     ui.meDebug->setMaximumHeight(40);
     ui.meDebug->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui.lblSimulation->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     ui.lblSimulation->hide();
 }

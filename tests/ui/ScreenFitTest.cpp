@@ -3,6 +3,7 @@
 // whatever the text and the configured size; letters are drawn in a face that has them; the
 // pictures show.
 
+#include "ElidedLabel.h"
 #include "FitButton.h"
 #include "MainPage.h"
 #include "ReadoutButton.h"
@@ -84,6 +85,70 @@ TEST_F(WindowTest, ReadOutsFitTheirButtonsWhateverTheTextAndSize) {
             EXPECT_LE(drawn.pixelSize(), size);
             EXPECT_EQ(form->size(), QSize(800, 480)) << text << " at " << size;
         }
+}
+
+// The room the counts need, wrapped at the width they have.
+QRect CountsNeed(const TMainPage& page) {
+    const QLabel* counts = page.ui.lblLinkCounts;
+    return counts->fontMetrics().boundingRect(QRect(0, 0, counts->width(), QWIDGETSIZE_MAX),
+                                              Qt::TextWordWrap, counts->text());
+}
+
+// The link line on the tool bar: a long state (a BlueZ reason can be any length) is cut short
+// and marked, the buttons beside it keep their place and size, the counts are always whole
+// (on one line where there is room), and the status pane gets what is left.
+TEST_F(WindowTest, LinkLineFitsTheToolBar) {
+    struct Case {
+        QSize size;
+        bool demo;
+        const char* words;
+        bool cut;
+    };
+    const char* longWords =
+        "Reconnecting\u2026 (attempt 2), last: The controller is switched off or out of range";
+    Create();
+    TMainPage& page = *form->MainPage;
+    for (const Case c :
+         {Case{{800, 480}, false, longWords, true}, Case{{480, 800}, false, longWords, true},
+          Case{{480, 800}, true, "Live", false}, Case{{800, 480}, true, "Live", false}}) {
+        const std::string at = std::to_string(c.size.width()) + (c.demo ? " demo" : "");
+        form->ShowAtSize(c.size);
+        page.ui.lblSimulation->setVisible(c.demo);
+        page.ui.lblLinkState->setText(QString::fromUtf8(c.words));
+        page.ui.lblLinkCounts->setText(
+            QStringLiteral("time-outs 12 \u00b7 CRC 3 \u00b7 refused 1 \u00b7 reconnects 144"));
+        QCoreApplication::processEvents(); // the labels' new size hints
+        QCoreApplication::processEvents(); // the tool bar's new layout
+        EXPECT_EQ(form->size(), c.size);
+        EXPECT_EQ(page.ui.btnExit->width(), 64) << at;
+        EXPECT_EQ(page.ui.btnSettings->width(), 80) << at;
+        for (const QWidget* w : std::initializer_list<const QWidget*>{
+                 page.ui.btnExit, page.ui.btnSettings, page.ui.lblLinkState, page.ui.lblLinkCounts})
+            EXPECT_TRUE(Inside(form.get(), w)) << w->objectName().toStdString() << " at " << at;
+
+        const auto* state = static_cast<const TElidedLabel*>(page.ui.lblLinkState);
+        const QString shown = state->ShownText();
+        EXPECT_LE(state->fontMetrics().horizontalAdvance(shown), state->width()) << at;
+        if (c.cut) {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Reconnecting\u2026 (attempt 2)")))
+                << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026"))) << at;
+        } else {
+            EXPECT_EQ(shown, state->text()) << at;
+        }
+
+        const QRect counts = CountsNeed(page);
+        EXPECT_LE(counts.width(), page.ui.lblLinkCounts->width()) << at;
+        EXPECT_LE(counts.height(), page.ui.lblLinkCounts->height()) << at;
+        const QWidget* status = page.ui.meDebug;
+        EXPECT_TRUE(!status->isVisible() || status->width() == 0 || status->width() >= 100)
+            << "no unreadable sliver of the status pane at " << at << ": " << status->width();
+        if (c.size.width() >= 800 && !c.cut) {
+            EXPECT_EQ(counts.height(), page.ui.lblLinkCounts->fontMetrics().height())
+                << "one line where there is room";
+            EXPECT_GT(page.ui.meDebug->width(), 200) << "the rest for the status pane";
+        }
+    }
 }
 
 TEST_F(WindowTest, NamesAndThePlaceholderAreDrawnInAFaceWithLetters) {
