@@ -17,8 +17,10 @@ TPage::TPage(const QString& objectName, const QString& title, QWidget* parent)
         bar->setObjectName(objectName + QStringLiteral("ToolBar"));
         bar->setFixedHeight(48);
         auto* barLayout = new QHBoxLayout(bar);
+        barLayout->setContentsMargins(4, 4, 4, 4);
         FBack = new QPushButton(QStringLiteral("Back"), bar);
         FBack->setObjectName(QStringLiteral("btnBack_") + objectName);
+        FBack->setMinimumSize(96, 40); // a finger's press on a touch screen
         auto* caption = new QLabel(title, bar);
         caption->setObjectName(QStringLiteral("lblTitle_") + objectName);
         caption->setAlignment(Qt::AlignCenter);

@@ -23,6 +23,8 @@ const TEntry kEntries[] = {
     {"", "Application information"},
 };
 constexpr int kEntryRole = Qt::UserRole;
+constexpr int kEntryHeight = 34;
+constexpr int kEntryFontPixels = 17;
 } // namespace
 
 TSettingsListPage::TSettingsListPage(QWidget* parent)
@@ -32,10 +34,16 @@ TSettingsListPage::TSettingsListPage(QWidget* parent)
     swControllerBuzzer->setObjectName(QStringLiteral("swControllerBuzzer"));
     auto* layout = new QVBoxLayout(Content());
     layout->addWidget(lbSettings);
+    // Rows a finger can hit, in letters readable at arm's length.
+    QFont font = lbSettings->font();
+    font.setPixelSize(kEntryFontPixels);
+    lbSettings->setFont(font);
+    swControllerBuzzer->setFont(font);
     for (const TEntry& e : kEntries) {
         auto* item = new QListWidgetItem(QString::fromUtf8(e.text), lbSettings);
+        item->setSizeHint(QSize(0, kEntryHeight));
         if (!*e.name) {
-            QFont bold = item->font();
+            QFont bold = font;
             bold.setBold(true);
             item->setFont(bold);
             item->setFlags(Qt::NoItemFlags);

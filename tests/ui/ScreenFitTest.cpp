@@ -7,6 +7,7 @@
 #include "FitButton.h"
 #include "MainPage.h"
 #include "ReadoutButton.h"
+#include "SettingsListPage.h"
 #include "WindowFixture.h"
 
 #include <QFontInfo>
@@ -149,6 +150,28 @@ TEST_F(WindowTest, LinkLineFitsTheToolBar) {
             EXPECT_GT(page.ui.meDebug->width(), 200) << "the rest for the status pane";
         }
     }
+}
+
+// On the 7-inch screen every entry of the settings list can be pressed without scrolling, and
+// entries and Back are big enough for a finger.
+TEST_F(WindowTest, SettingsListFitsAFingerOnTheSmallScreen) {
+    Create();
+    form->ShowAtSize(QSize(800, 480));
+    form->OpenPage(QStringLiteral("tabMainSettings"));
+    QCoreApplication::processEvents();
+    QListWidget* list = form->SettingsPage->lbSettings;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        if (!(item->flags() & Qt::ItemIsEnabled))
+            continue; // a group header
+        const QRect row = list->visualItemRect(item);
+        EXPECT_GE(row.height(), 34) << i;
+        EXPECT_TRUE(list->viewport()->rect().contains(row)) << i;
+    }
+    const auto* back =
+        form->SettingsPage->findChild<QPushButton*>(QStringLiteral("btnBack_tabMainSettings"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_GE(back->height(), 40);
 }
 
 TEST_F(WindowTest, NamesAndThePlaceholderAreDrawnInAFaceWithLetters) {
