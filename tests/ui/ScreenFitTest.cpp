@@ -108,6 +108,9 @@ TEST_F(WindowTest, LinkLineFitsTheToolBar) {
     const char* longWords =
         "Reconnecting\u2026 (attempt 2), last: The controller is switched off or out of range";
     Create();
+    // only this test writes the line (on a slow machine a poll or the label timer would)
+    form->TMRDROLabelChange->stop();
+    Link().mDROTimer().stop();
     TMainPage& page = *form->MainPage;
     for (const Case c :
          {Case{{800, 480}, false, longWords, true}, Case{{480, 800}, false, longWords, true},
