@@ -160,7 +160,6 @@ public:
     void SetAutoReconnect(bool on);
     bool AutoReconnect() const { return mAutoReconnect; }
     const TLinkHealth& Health() const { return mHealth; }
-    std::string LinkText() const;
     QTimer& ReconnectTimer() const { return *mReconnectTimer; }
     // Stops the poll and any reconnection (shut-down).
     void StopTimers();

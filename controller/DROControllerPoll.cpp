@@ -1,6 +1,5 @@
 #include "DROController.h"
 
-#include "Crc8.h"
 #include "Transport.h"
 
 namespace {
@@ -82,9 +81,7 @@ std::optional<int> TDROController::ProbeControllerInfo() {
             if (const std::optional<TBytes> frame =
                     TakeArrivedReplyFrame(*LSocket, cCONTROLLER_INFO_SIZE, mProbeBytes)) {
                 mProbeSent = false;
-                const std::size_t crcAt = cCONTROLLER_INFO_SIZE + 4u;
-                if ((*frame)[crcAt] !=
-                    CalcCRC8(frame->data() + 1, static_cast<std::int32_t>(crcAt - 1))) {
+                if (!ReplyCrcValid(*frame)) {
                     AddDebug("CRC-Error");
                     mHealth.CrcError();
                     return DRO_ERR_SEND_FAIL;
@@ -99,8 +96,7 @@ std::optional<int> TDROController::ProbeControllerInfo() {
         mProbeBytes.clear();
         mProbeSent = true;
         mProbeSentAt = now;
-        LSocket->SendData({cFRAME_START, DRO_GET_CONTROLLER_INFO, 0, cREQUEST_END},
-                          kProbeSendWaitMs);
+        LSocket->SendData(RequestFrame(DRO_GET_CONTROLLER_INFO, nullptr, 0), kProbeSendWaitMs);
     } catch (const std::exception& e) {
         AddDebug(std::string("SendReceive Exception, Cmd=") +
                  std::to_string(DRO_GET_CONTROLLER_INFO) + ", Msg: " + e.what());

@@ -18,10 +18,6 @@ void TDROController::SetAutoReconnect(bool on) {
     }
 }
 
-std::string TDROController::LinkText() const {
-    return mHealth.Text(TickCountMs());
-}
-
 void TDROController::StopTimers() {
     mTimer->stop();
     mReconnectTimer->stop();

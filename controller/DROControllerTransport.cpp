@@ -1,6 +1,5 @@
 #include "DROController.h"
 
-#include "Crc8.h"
 #include "Transport.h"
 
 #include <algorithm>
@@ -19,14 +18,8 @@ int TDROController::SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const 
     int result = DRO_ERR_SEND_FAIL;
     ReceiveLength = 0;
 
-    TBytes request;
-    request.reserve(DataLen + 4u);
-    request.push_back(cFRAME_START);
-    request.push_back(static_cast<std::uint8_t>(cmd & 0xFF));
-    request.push_back(static_cast<std::uint8_t>(DataLen & 0xFF));
-    if (DataLen > 0)
-        request.insert(request.end(), Data, Data + DataLen);
-    request.push_back(cREQUEST_END);
+    const TBytes request = RequestFrame(static_cast<std::uint8_t>(cmd & 0xFF), Data,
+                                        static_cast<std::uint8_t>(DataLen & 0xFF));
 
     if (!LSocket || !LSocket->Connected())
         return DRO_ERR_SEND_FAIL;
@@ -52,9 +45,7 @@ int TDROController::SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const 
             return DRO_ERR_SEND_FAIL;
         std::copy_n(reply->begin() + 1, payloadLength + 3, InData.begin());
         ReceiveLength = payloadLength;
-        const std::uint8_t crc =
-            CalcCRC8(InData.data(), static_cast<std::int32_t>(payloadLength + 3));
-        result = (*reply)[payloadLength + 4] == crc ? DRO_SUCCESS : DRO_ERR_CRC;
+        result = ReplyCrcValid(*reply) ? DRO_SUCCESS : DRO_ERR_CRC;
         if (result == DRO_SUCCESS && mHealth.BackedOff()) {
             // The operator's command was answered: the controller is back, the poll resumes.
             mHealth.Answered(TickCountMs());

@@ -38,6 +38,23 @@ void UseRealTransportClock() {
     gClock = {SteadyTickMs, RealSleep};
 }
 
+TBytes RequestFrame(std::uint8_t Command, const std::uint8_t* Data, std::uint8_t DataLen) {
+    TBytes frame;
+    frame.reserve(DataLen + 4u);
+    frame.push_back(cFRAME_START);
+    frame.push_back(Command);
+    frame.push_back(DataLen);
+    if (DataLen > 0)
+        frame.insert(frame.end(), Data, Data + DataLen);
+    frame.push_back(cREQUEST_END);
+    return frame;
+}
+
+bool ReplyCrcValid(const TBytes& Frame) {
+    const std::size_t crcAt = Frame[3] + 4u;
+    return CalcCRC8(Frame.data() + 1, static_cast<std::int32_t>(crcAt - 1)) == Frame[crcAt];
+}
+
 bool GatherBytes(TBluetoothSocket& Socket, std::int32_t TimeoutMs, TBytes& Buffer,
                  const std::function<std::size_t(TBytes&)>& Missing) {
     const std::uint32_t startTick = TickCountMs();

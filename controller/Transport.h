@@ -27,6 +27,11 @@ struct TTransportClock {
 void SetTransportClock(const TTransportClock& clock);
 void UseRealTransportClock();
 
+// A request frame: start byte, command, DataLen, the data bytes, end byte.
+TBytes RequestFrame(std::uint8_t Command, const std::uint8_t* Data, std::uint8_t DataLen);
+// The reply frame's (start byte first) CRC-8 over command, status, DataLen and data is right.
+bool ReplyCrcValid(const TBytes& Frame);
+
 // Receives into Buffer until Missing(Buffer) returns 0 (true) or TimeoutMs has passed (false).
 // Missing tells how many bytes are still wanted (0: done) and may trim the buffer. Each
 // receive waits up to 50 ms (less near the deadline) and returns as soon as bytes come, so data

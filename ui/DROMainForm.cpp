@@ -117,7 +117,8 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
         [this](TDROController& s, int code) { RunGuarded([&] { DRODisconnected(s, code); }); });
     FDROController->SetOnDROW0xChanged(
         [this](TDROController& s, TDROAxis& a) { RunGuarded([&] { DROW0CurrentChanged(s, a); }); });
-    FDROController->SetOnLinkStateChanged([this](TDROController&) { UpdateLinkLine(); });
+    FDROController->SetOnLinkStateChanged(
+        [this](TDROController&) { RunGuarded([this] { UpdateLinkLine(); }); });
     // 5. colours
     WarnLevelColor = {0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
     // 6.-8.

@@ -48,9 +48,10 @@ void TmDROMainForm::SetSleep(bool aEnable) {
 
 void TmDROMainForm::ConnectExitButton() {
     QPushButton* exit = MainPage->ui.btnExit;
-    connect(exit, &QPushButton::clicked, this, Guarded([this] { close(); }));
-    FExitPress = new TLongPress(exit, kExitHoldMs, [this] { close(); });
-    new TExitGesture(exit, [this] { close(); });
+    const std::function<void()> closeWindow = Guarded([this] { close(); });
+    connect(exit, &QPushButton::clicked, this, closeWindow);
+    FExitPress = new TLongPress(exit, kExitHoldMs, closeWindow);
+    new TExitGesture(exit, closeWindow);
     connect(MainPage->ui.Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
     // Button1 ("Test single view") has no action.
 }

@@ -54,8 +54,10 @@ protected:
     }
     // Lost, then back by itself over a fresh hand-over, and polled.
     void ExpectLostThenReconnected(unsigned handOvers) {
-        ASSERT_TRUE(WaitFor([&] { return Logged("Link lost"); })) << controller->LinkText();
-        ASSERT_TRUE(WaitFor([&] { return controller->isConnected(); })) << controller->LinkText();
+        ASSERT_TRUE(WaitFor([&] { return Logged("Link lost"); }))
+            << controller->Health().Text(TickCountMs());
+        ASSERT_TRUE(WaitFor([&] { return controller->isConnected(); }))
+            << controller->Health().Text(TickCountMs());
         EXPECT_EQ(MockCount("HandOverCount"), handOvers);
         EXPECT_EQ(controller->Health().Reconnects(), 1);
         EXPECT_EQ(controller->ReadControllerInfo(), DRO_SUCCESS);

@@ -77,7 +77,7 @@ protected:
             n += request.size() > 1 && request[1] == DRO_GET_CONTROLLER_INFO;
         return n;
     }
-    std::string Line() const { return controller->LinkText(); }
+    std::string Line() const { return controller->Health().Text(TickCountMs()); }
     bool Has(const std::string& line) const {
         return std::find(debug.lines.begin(), debug.lines.end(), line) != debug.lines.end();
     }

@@ -4,6 +4,7 @@
 // by an accepted reply with zero data bytes (39 for the device information), so that the
 // connect sequence runs without a board.
 
+#include "../support/OneDeviceManager.h"
 #include "Bluetooth.h"
 #include "Crc8.h"
 
@@ -85,22 +86,4 @@ public:
     Clock::time_point sentAt;
 };
 
-class ScriptedDevice : public TBluetoothDevice {
-public:
-    std::string DeviceName() const override { return "MIRVO_DRO"; }
-    std::string Address() const override { return "00:00:00:00:00:01"; }
-};
-
-class ScriptedManager : public TBluetoothManager {
-public:
-    TBluetoothDeviceList PairedDevices() override { return {std::make_shared<ScriptedDevice>()}; }
-    TBluetoothDeviceList LastDiscoveredDevices() override { return {}; }
-    std::unique_ptr<TBluetoothSocket> CreateClientSocket(const std::shared_ptr<TBluetoothDevice>&,
-                                                         const std::string&, bool) override {
-        auto socket = std::make_unique<ScriptedSocket>();
-        last = socket.get();
-        return socket;
-    }
-    void SetOnDiscoveryEnd(TDiscoveryEnd) override {}
-    ScriptedSocket* last = nullptr; // owned by the controller
-};
+using ScriptedManager = TOneDeviceManager<ScriptedSocket>;

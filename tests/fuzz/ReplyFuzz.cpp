@@ -7,6 +7,7 @@
 //
 // Input: [operation] [count of stale bytes] [stale bytes] then pieces [gap ms] [length] [bytes].
 
+#include "../support/OneDeviceManager.h"
 #include "ControllerSettings.h"
 #include "DROController.h"
 #include "FuzzFolder.h"
@@ -75,25 +76,7 @@ public:
     std::deque<TPiece> pending;
 };
 
-class TFuzzDevice : public TBluetoothDevice {
-public:
-    std::string DeviceName() const override { return "MIRVO_DRO"; }
-    std::string Address() const override { return "00:00:00:00:00:01"; }
-};
-
-class TFuzzManager : public TBluetoothManager {
-public:
-    TBluetoothDeviceList PairedDevices() override { return {std::make_shared<TFuzzDevice>()}; }
-    TBluetoothDeviceList LastDiscoveredDevices() override { return {}; }
-    std::unique_ptr<TBluetoothSocket> CreateClientSocket(const std::shared_ptr<TBluetoothDevice>&,
-                                                         const std::string&, bool) override {
-        auto socket = std::make_unique<TFuzzSocket>();
-        last = socket.get();
-        return socket;
-    }
-    void SetOnDiscoveryEnd(TDiscoveryEnd) override {}
-    TFuzzSocket* last = nullptr;
-};
+using TFuzzManager = TOneDeviceManager<TFuzzSocket>;
 
 // Everything of the model a reply could change, as text.
 std::string Model(const TDROController& controller) {
