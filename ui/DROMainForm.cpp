@@ -303,7 +303,7 @@ void TmDROMainForm::BuildPages() {
             static_cast<TPage*>(FTabList->findChild<QWidget*>(QString::fromLatin1(info.name)))
                 ->SetBackAction(ChangeAction(QString::fromLatin1(info.backTo)));
     FTabList->setCurrentWidget(MainPage);
-    connect(FTabList, &QStackedWidget::currentChanged, this, [this] { tabListChange(); });
+    connect(FTabList, &QStackedWidget::currentChanged, this, Guarded([this] { tabListChange(); }));
     connect(MainPage->ui.btnSettings, &QPushButton::clicked, this,
             Guarded([this] { btnSettingsClick(); }));
     ConnectExitButton();

@@ -11,7 +11,9 @@ TPositionMonitorPage::TPositionMonitorPage(TPageHost& host, QWidget* parent)
             parent),
       FHost(host) {
     ui.setupUi(Content());
-    for (TNumberBox* level : {ui.nbWarnlevel0, ui.nbWarnlevel1, ui.nbWarnlevel2})
+    FLevels = {ui.nbWarnlevel0, ui.nbWarnlevel1, ui.nbWarnlevel2};
+    FFrequencies = {ui.nbBuzzerFrequency0, ui.nbBuzzerFrequency1, ui.nbBuzzerFrequency2};
+    for (TNumberBox* level : FLevels)
         level->SetRange(0.00001, 359.99, 5);
     ui.nbBuzzerFrequency0->SetRange(0.001, cMaxBuzzerFrequency, 5);
     for (TNumberBox* frequency : {ui.nbBuzzerFrequency1, ui.nbBuzzerFrequency2})
@@ -21,17 +23,14 @@ TPositionMonitorPage::TPositionMonitorPage(TPageHost& host, QWidget* parent)
 }
 
 void TPositionMonitorPage::pgPositionMonitorClick() {
-    TNumberBox* const levels[] = {ui.nbWarnlevel0, ui.nbWarnlevel1, ui.nbWarnlevel2};
-    TNumberBox* const frequencies[] = {ui.nbBuzzerFrequency0, ui.nbBuzzerFrequency1,
-                                       ui.nbBuzzerFrequency2};
     QLabel* const units[] = {ui.lblAx0WarnLeve0Unit, ui.lblAx0WarnLeve1Unit,
                              ui.lblAx0WarnLeve2Unit};
     for (int axis = 0; axis < 3; ++axis) {
         TDROAxis& a = *FHost.Link().axis(axis);
         const TPositionMonitor& monitor = *a.Params().PositionMonitor;
         for (int level = 0; level < 3; ++level) {
-            levels[level]->SetValue(monitor.WarnLevel[level].Deviation / 1000.0);
-            frequencies[level]->SetValue(monitor.WarnLevel[level].Frequency / 1000.0);
+            FLevels[level]->SetValue(monitor.WarnLevel[level].Deviation / 1000.0);
+            FFrequencies[level]->SetValue(monitor.WarnLevel[level].Frequency / 1000.0);
             units[level]->setText(QString::fromStdString(a.mGetTransmission().UnitText));
         }
     }
@@ -39,17 +38,14 @@ void TPositionMonitorPage::pgPositionMonitorClick() {
 }
 
 void TPositionMonitorPage::btnSavePositionMonitorSettingsClick() {
-    TNumberBox* const levels[] = {ui.nbWarnlevel0, ui.nbWarnlevel1, ui.nbWarnlevel2};
-    TNumberBox* const frequencies[] = {ui.nbBuzzerFrequency0, ui.nbBuzzerFrequency1,
-                                       ui.nbBuzzerFrequency2};
     // Thousandths, halves to even; the fields' limits keep them inside 32 bits, the checked
     // conversion stays as the backstop.
     std::array<std::uint32_t, 3> deviation{};
     std::array<std::int32_t, 3> frequency{};
     for (int level = 0; level < 3; ++level) {
-        deviation[level] =
-            static_cast<std::uint32_t>(RoundToInt64(levels[level]->Value() * 1000.0, "Warn level"));
-        frequency[level] = RoundToInt32(frequencies[level]->Value() * 1000.0, "Buzzer frequency");
+        deviation[level] = static_cast<std::uint32_t>(
+            RoundToInt64(FLevels[level]->Value() * 1000.0, "Warn level"));
+        frequency[level] = RoundToInt32(FFrequencies[level]->Value() * 1000.0, "Buzzer frequency");
     }
     for (int axis = 0; axis < 3; ++axis) {
         TPositionMonitor& monitor = *FHost.Link().axis(axis)->Params().PositionMonitor;

@@ -6,6 +6,8 @@
 #include "Page.h"
 #include "ui_PositionMonitorPage.h"
 
+#include <array>
+
 class TPageHost;
 
 // The largest frequency a field takes: × 1000 it still fits the signed 32-bit field.
@@ -25,4 +27,7 @@ public:
 
 private:
     TPageHost& FHost;
+    // The fields of warn levels 0 (finest), 1 and 2.
+    std::array<TNumberBox*, 3> FLevels{};
+    std::array<TNumberBox*, 3> FFrequencies{};
 };
