@@ -28,6 +28,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 struct TPageInfo {
@@ -68,6 +70,8 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
                                       : QStringLiteral("MIRVO DRO"));
     if (FOptions.showMessage)
         FMessages.SetShow(FOptions.showMessage);
+    if (FOptions.askQuestion)
+        FMessages.SetAsk(FOptions.askQuestion);
     mTMRBuzzer = new QTimer(this);
     mTMRBuzzer->setObjectName(QStringLiteral("mTMRBuzzer"));
     mTMRBuzzer->setInterval(100);
@@ -236,6 +240,7 @@ void TmDROMainForm::SetReferencingRunning(std::uint8_t axis, bool armed) {
 }
 
 void TmDROMainForm::StartPositionMonitor() {
+    FToneFailureReported = false; // an operator's request: a tone that cannot start is told anew
     mTMRBuzzer->start();
 }
 
@@ -244,6 +249,10 @@ void TmDROMainForm::Report(const QString& text) {
         FDebugPane->AppendLine(text.toStdString());
     else
         FMessages.Show(text);
+}
+
+bool TmDROMainForm::Confirm(const QString& question) {
+    return FMessages.Ask(question);
 }
 
 void TmDROMainForm::BuildPages() {
@@ -401,20 +410,27 @@ void TmDROMainForm::closeEvent(QCloseEvent* event) {
 void TmDROMainForm::DROConnected(TDROController&, int ConnectionCode) {
     UpdateConnectionButtons();
     if (ConnectionCode == DRO_LINK_AUTOMATIC) {
-        // back after a lost link: the rest of what the operator's connect starts
+        // Back after a lost link: what the operator's connect had started, and the monitor as
+        // it was when the link was lost (the reconnection is ours, not the operator's request).
         SetTextColor(mAxisItem[0].Divider, cColorGreen);
-        StartPositionMonitor();
+        if (std::exchange(FMonitorPausedByLoss, false))
+            mTMRBuzzer->start();
     }
 }
 
 void TmDROMainForm::DRODisconnected(TDROController&, int ConnectionCode) {
-    mTMRBuzzer->stop();
-    // A lost link: no guidance from a position that is no longer measured (the tick starts
-    // the tone again once the link is back).
-    if (ConnectionCode == DRO_LINK_AUTOMATIC && FTonePlayer)
-        FTonePlayer->StopTone();
+    if (ConnectionCode == DRO_LINK_AUTOMATIC && mTMRBuzzer->isActive())
+        FMonitorPausedByLoss = true;
+    StopPositionMonitor();
     ShowDisconnected();
     UpdateConnectionButtons();
+}
+
+void TmDROMainForm::StopPositionMonitor() {
+    mTMRBuzzer->stop();
+    // No guidance from a position that is no longer measured.
+    if (FTonePlayer)
+        FTonePlayer->StopTone();
 }
 
 void TmDROMainForm::UpdateConnectionButtons() {
@@ -424,8 +440,9 @@ void TmDROMainForm::UpdateConnectionButtons() {
 }
 
 void TmDROMainForm::Disconnect() {
+    FMonitorPausedByLoss = false; // the operator ended the link: nothing is to come back
     FDROController->Disconnect();
-    mTMRBuzzer->stop();
+    StopPositionMonitor();
     ShowDisconnected();
     UpdateConnectionButtons();
 }

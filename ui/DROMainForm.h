@@ -57,6 +57,7 @@ public:
         std::string documentsFolder;      // both settings files live here
         bool simulated = false;           // the controller is the built-in simulation
         TMessageBoxes::TShow showMessage; // replaces the modal message box (tests)
+        TMessageBoxes::TAsk askQuestion;  // replaces the modal question box (tests)
         // Makes the tone player; the default plays on ALSA (tests give a recording fake).
         std::function<std::unique_ptr<TTonePlayer>()> createTonePlayer;
         // The session bus whose screen saver "Disable sleep" inhibits; the default is the
@@ -81,6 +82,9 @@ public:
     // Shows a text in a message box, or writes it to the debug pane while a box is open (a box
     // opened from a timer must not nest another).
     void Report(const QString& text) override;
+    // Asks the operator before an action that takes the controller off the machine or replaces
+    // stored settings; true only for a yes.
+    bool Confirm(const QString& question) override;
 
     // --- what the pages use (TPageHost) -------------------------------------------------------
     TDROController& Link() override { return *FDROController; }
@@ -96,6 +100,8 @@ public:
     void AddDebugLine(const std::string& line) override;
     void SetReferencingRunning(std::uint8_t axis, bool armed) override;
     void StartPositionMonitor() override;
+    // The monitor's tick stops because the link went down: the tone stops with it.
+    void StopPositionMonitor();
 
     // --- application settings and connection ------------------------------------------------
     int LoadSettings();
@@ -215,6 +221,9 @@ private:
     // missing run flag ends the run only once a poll accepted after the arming was evaluated.
     std::uint32_t FAcceptedPolls = 0;
     bool FToneFailureReported = false; // the monitor's tick reports a failed tone once
+    // The monitor's tick was running when the link was lost: an automatic reconnection starts
+    // it again, and only then.
+    bool FMonitorPausedByLoss = false;
     std::array<std::uint32_t, 3> FArmedAtPoll{};
     TLongPress* FExitPress = nullptr;
     std::unique_ptr<TSleepInhibitor> FSleepInhibitor;

@@ -45,17 +45,28 @@ void TmDROMainForm::btnAxisBuzzer0Click(QObject* Sender) {
         if (row == 0) {
             FTonePlayer->StopTone();
             mTMRBuzzer->stop();
+            FMonitorPausedByLoss = false; // switched off: a reconnection must not start it
         }
         return;
+    }
+    if (row == 0) {
+        // Without the tick nothing should be playing: a player that still counts as running
+        // is left from a failed start, and the operator's click tries anew.
+        if (!mTMRBuzzer->isActive())
+            FTonePlayer->StopTone();
+        try {
+            FTonePlayer->StartTone();
+        } catch (const ETonePlayerError&) {
+            clicked->setChecked(false);  // not on: no tone plays and no tick runs
+            FToneFailureReported = true; // this click reports it; the tick stays quiet
+            throw;
+        }
+        FToneFailureReported = false;
     }
     for (const TAxisItem& item : mAxisItem)
         ShowPicture(item.Buzzer, TImageList::Menu,
                     item.Buzzer == clicked ? img::BuzzerOn : img::BuzzerOff);
     mSelBuzzerAxisIdx = static_cast<std::uint8_t>(row);
-    if (row == 0) {
-        FToneFailureReported = true; // this click reports a failed start itself
-        FTonePlayer->StartTone();
-        FToneFailureReported = false;
+    if (row == 0)
         mTMRBuzzer->start();
-    }
 }

@@ -104,6 +104,11 @@ void TDeviceInfoPage::lbiDeviceClick() {
 }
 
 void TDeviceInfoPage::btnJumpBootloaderClick() {
-    FHost.Link().JumpBootloader(); // no confirmation, result not looked at
+    // One stray tap would stop the measuring until the controller restarts: asked first.
+    if (!FHost.Confirm(QStringLiteral("Put the controller into its boot loader?\n\nIt stops "
+                                      "measuring until it is restarted, and the panel "
+                                      "disconnects.")))
+        return;
+    FHost.Link().JumpBootloader(); // result not looked at
     FHost.Disconnect();
 }

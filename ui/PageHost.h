@@ -42,6 +42,8 @@ public:
     // The handler boundary and the one message function (see TmDROMainForm).
     virtual std::function<void()> Guarded(std::function<void()> handler) = 0;
     virtual void Report(const QString& text) = 0;
+    // A question with the safe answer as the default; true only for the operator's yes.
+    virtual bool Confirm(const QString& question) = 0;
     // A line on the device-information pane, or on the main page's debug pane.
     virtual void AddDeviceInfoLine(const std::string& line) = 0;
     virtual void AddDebugLine(const std::string& line) = 0;

@@ -4,6 +4,8 @@
 #include "PageHost.h"
 #include "Pictures.h"
 
+#include <QPushButton>
+
 #include <stdexcept>
 
 namespace {
@@ -26,6 +28,8 @@ TSetR0Page::TSetR0Page(TPageHost& host, QWidget* parent)
 
 void TSetR0Page::OpenForSelectedAxis() {
     ui.nbR0xSet->SetIntValue(FHost.SelectedAxisModel().Params().R0x);
+    ui.lblSetZeroState->setText(
+        QStringLiteral("Hold 2 s to set axis %1 to zero").arg(FHost.Row(0).Name->text()));
     FHost.ShowPage(QStringLiteral("tabSetR0"));
 }
 
@@ -63,6 +67,12 @@ void TSetR0Page::btnStartR0xClick() {
 }
 
 void TSetR0Page::SetZeroHeld() {
-    FHost.Link().SetZero(0); // always axis 0
+    const int result = FHost.Link().SetZero(0); // always axis 0
     FHost.AddDeviceInfoLine("set zero");
+    // The operator looks at this page, not at the controller page's pane.
+    const QString axis = FHost.Row(0).Name->text();
+    ui.lblSetZeroState->setText(
+        result == DRO_SUCCESS
+            ? QStringLiteral("Axis %1 set to zero").arg(axis)
+            : QStringLiteral("Axis %1: the controller did not confirm set zero").arg(axis));
 }

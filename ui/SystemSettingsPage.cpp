@@ -46,6 +46,10 @@ void TSystemSettingsPage::cbWakeLockChange() {
 }
 
 void TSystemSettingsPage::btnSetDefaultParamsClick() {
+    if (!FForm.Confirm(QStringLiteral(
+            "Return the dividers, position monitor settings and transmission of all three axes "
+            "to their defaults?\n\nWork pieces, view mode and reference point stay.")))
+        return;
     FForm.DROController().SetDefaultValues();
 }
 

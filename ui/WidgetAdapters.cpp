@@ -34,6 +34,13 @@ TMessageBoxes::TMessageBoxes(QWidget* parent)
           QMessageBox box(QMessageBox::Information, QStringLiteral("MIRVO DRO"), text,
                           QMessageBox::Ok, parent);
           box.exec();
+      }),
+      FAsk([parent](const QString& question) {
+          QMessageBox box(QMessageBox::Question, QStringLiteral("MIRVO DRO"), question,
+                          QMessageBox::Yes | QMessageBox::No, parent);
+          box.setDefaultButton(QMessageBox::No); // a stray tap or Enter changes nothing
+          box.setEscapeButton(QMessageBox::No);
+          return box.exec() == QMessageBox::Yes;
       }) {}
 
 void TMessageBoxes::Show(const QString& text) {
@@ -45,6 +52,18 @@ void TMessageBoxes::Show(const QString& text) {
         throw;
     }
     --FOpen;
+}
+
+bool TMessageBoxes::Ask(const QString& question) {
+    ++FOpen;
+    try {
+        const bool yes = FAsk(question);
+        --FOpen;
+        return yes;
+    } catch (...) {
+        --FOpen;
+        throw;
+    }
 }
 
 void SetTextColor(QWidget* widget, std::uint32_t argb) {

@@ -40,17 +40,23 @@ private:
 
 // Message boxes go through one replaceable function, so tests answer them without a modal
 // loop. IsOpen tells whether one is showing (a box opened from a timer must not nest another).
+// Questions go the same way: Ask shows the question with Yes and No, No the default button,
+// and is true only for the operator's yes.
 class TMessageBoxes : public TUserMessages {
 public:
     using TShow = std::function<void(const QString& text)>;
+    using TAsk = std::function<bool(const QString& question)>;
     explicit TMessageBoxes(QWidget* parent);
     void SetShow(TShow show) { FShow = std::move(show); }
+    void SetAsk(TAsk ask) { FAsk = std::move(ask); }
     void ShowMessage(const std::string& text) override { Show(QString::fromStdString(text)); }
     void Show(const QString& text);
+    bool Ask(const QString& question);
     bool IsOpen() const { return FOpen > 0; }
 
 private:
     TShow FShow;
+    TAsk FAsk;
     int FOpen = 0;
 };
 

@@ -34,6 +34,7 @@ protected:
         options.showMessage = [this](const QString& text) {
             messages.push_back(text.toStdString());
         };
+        options.askQuestion = [](const QString&) { return true; };
         form = std::make_unique<TmDROMainForm>(*manager, options);
     }
     // Runs the event loop for a while, as the application would between the operator's taps.

@@ -159,10 +159,19 @@ TEST_F(ControllerPage, ParametersReadBackReachThePagesAndTheFile) {
     EXPECT_EQ(saved.ReadInteger("DROAxis_2DRO", "CustomDivider", 0), 360);
 }
 
+// Asked first, "No" the default: a stray tap on the touch screen takes nothing off the machine.
 TEST_F(ControllerPage, BootLoaderJumpThenTheLinkIsClosed) {
     Poll();
     TakeRequests();
     const auto board = Board();
+    answerYes = false;
+    Page().btnJumpBootloader->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].rfind("Put the controller into its boot loader?", 0), 0u);
+    EXPECT_TRUE(TakeRequests().empty());
+    EXPECT_TRUE(Link().isConnected());
+
+    answerYes = true;
     Page().btnJumpBootloader->click();
     EXPECT_EQ(TakeRequests(), std::vector<TBytes>{Request(99, {})});
     EXPECT_FALSE(Link().isConnected());

@@ -1,6 +1,9 @@
 // The position monitor: the pause ladder, the tick over board positions, the buzzer buttons and
 // the settings page, with a tone player that keeps its state.
 
+#include "../support/WaitFor.h"
+#include "ConnectionPage.h"
+#include "DeviceInfoPage.h"
 #include "IniFile.h"
 #include "MonitorPause.h"
 #include "NumberBox.h"
@@ -169,10 +172,11 @@ TEST_F(Monitor, ControllerBuzzerSwitchIsAStoredPreference) {
 }
 
 // A tone that cannot start is reported once from the ticks, however often the axis leaves its
-// finest window, and once more for each buzzer click; never a box on top of a box.
+// finest window, and once for each buzzer click, which then leaves the button off; never a box
+// on top of a box.
 class MonitorWithoutSound : public WindowTest {};
 
-TEST_F(MonitorWithoutSound, ToneErrorsAreReportedOnce) {
+TEST_F(MonitorWithoutSound, ToneErrorsAreReportedOncePerOperatorAction) {
     ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
     Create();
     const auto tick = [this] { form->RunGuarded([this] { form->mTMRBuzzerTimer(); }); };
@@ -185,12 +189,66 @@ TEST_F(MonitorWithoutSound, ToneErrorsAreReportedOnce) {
         tick();
     }
     EXPECT_EQ(messages, std::vector<std::string>{"Cannot open waveOut device."});
-    form->mAxisItem[0].Buzzer->click(); // on: the failed start still counts as running
-    form->mAxisItem[0].Buzzer->click(); // off: stopped
-    form->mAxisItem[0].Buzzer->click(); // on: the operator asks again
-    EXPECT_EQ(messages, (std::vector<std::string>{"Cannot open waveOut device.",
-                                                  "Cannot open waveOut device."}));
+    QPushButton* buzzer = form->mAxisItem[0].Buzzer;
+    for (int click = 1; click <= 2; ++click) {
+        buzzer->click();
+        EXPECT_EQ(messages.size(), 1u + click) << "each click reports";
+        EXPECT_FALSE(buzzer->isChecked()) << "the button does not say on";
+        EXPECT_EQ(buzzer->property("imageIndex").toInt(), 2);
+        EXPECT_FALSE(form->mTMRBuzzer->isActive());
+    }
     ::unsetenv("PULSE_SERVER");
+}
+
+// A lost link stops the tick and the tone; the automatic reconnection brings the tick back only
+// where it ran when the link was lost: it never starts tones the operator had not asked for.
+TEST_F(Monitor, ReconnectionRestoresTheTickAsItWas) {
+    Poll();
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running at the loss" : "off at the loss");
+        if (form->mTMRBuzzer->isActive() != running)
+            form->mAxisItem[0].Buzzer->click();
+        ASSERT_EQ(form->mTMRBuzzer->isActive(), running);
+        ASSERT_EQ(tone->Running(), running);
+        Board()->Stop();
+        ASSERT_TRUE(WaitFor([&] {
+            Link().DROTimer();
+            return !Link().isConnected();
+        }));
+        EXPECT_FALSE(form->mTMRBuzzer->isActive());
+        EXPECT_FALSE(tone->Running());
+        Link().ReconnectTimer().start(0); // the first attempt at once, not after a second
+        ASSERT_TRUE(WaitFor([&] { return Link().isConnected(); }));
+        EXPECT_EQ(form->mTMRBuzzer->isActive(), running);
+        EXPECT_FALSE(tone->Running()) << "the tick starts it, once it runs";
+    }
+}
+
+// Every way the operator takes the link down silences the tone with the tick: a tone guiding
+// onto a position that is no longer measured would go on for good.
+TEST_F(Monitor, DisconnectAndBootLoaderStopTheTone) {
+    struct Case {
+        const char* action;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Disconnect", [this] { form->ConnectionPage->ui.btnDisconnect->click(); }},
+        {"enter boot loader", [this] { form->DeviceInfoPage->ui.btnJumpBootloader->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        if (!Link().isConnected())
+            form->ConnectionPage->ui.btnConnect->click();
+        if (!form->mAxisItem[0].Buzzer->isChecked())
+            form->mAxisItem[0].Buzzer->click();
+        TickAt(20); // 5 degrees off: the tone plays
+        ASSERT_TRUE(tone->Running());
+        c.run();
+        EXPECT_FALSE(Link().isConnected());
+        EXPECT_FALSE(form->mTMRBuzzer->isActive());
+        EXPECT_FALSE(tone->Running());
+        EXPECT_TRUE(form->mAxisItem[0].Buzzer->isChecked()) << "the button stays as it was";
+    }
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 #include "DebugWinPage.h"
 #include "DeviceInfoPage.h"
 #include "IniFile.h"
+#include "LongPress.h"
 #include "NumberBox.h"
 #include "ReferencePage.h"
 #include "WindowFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 namespace {
@@ -101,8 +105,9 @@ TEST_F(ReferencePoint, RefusedValueArmsNothing) {
     EXPECT_NE(DebugText().find("the reference run was not armed"), std::string::npos);
 }
 
-// A key held on "Set R0 yet": nothing before two seconds, then one set zero of axis 0 and one
-// line; the release does not click the button as well. A short press clicks.
+// A key held on "Set R0 yet": nothing before two seconds, then one set zero of axis 0, one
+// line on the controller page's pane and the page itself saying so; the release does not click
+// the button as well. A short press clicks.
 TEST_F(ReferencePoint, LongPressSetsZeroOnce) {
     std::uint32_t now = 0xFFFFF000u; // the tick wraps during the hold
     Page().SetZeroPress().SetTick([&now] { return now; });
@@ -115,6 +120,7 @@ TEST_F(ReferencePoint, LongPressSetsZeroOnce) {
         return form->DeviceInfoPage->ui.meDeviceInfoDebug->toPlainText().count(
             QStringLiteral("set zero"));
     };
+    EXPECT_EQ(Page().ui.lblSetZeroState->text(), QStringLiteral("Hold 2 s to set axis X to zero"));
     key(QEvent::KeyPress, false);
     for (const std::uint32_t held : {500u, 1500u, 1999u}) {
         now = 0xFFFFF000u + held;
@@ -130,6 +136,7 @@ TEST_F(ReferencePoint, LongPressSetsZeroOnce) {
     EXPECT_EQ(TakeRequests(), std::vector<TBytes>{Request(kSetZero, {0})});
     EXPECT_EQ(setZeroLines(), 1);
     EXPECT_EQ(CurrentPage(), form->SetR0Page) << "the release did not click";
+    EXPECT_EQ(Page().ui.lblSetZeroState->text(), QStringLiteral("Axis X set to zero"));
 
     key(QEvent::KeyPress, false); // a new hold waits two seconds again
     now += 1500;
@@ -139,6 +146,120 @@ TEST_F(ReferencePoint, LongPressSetsZeroOnce) {
               (std::vector<TBytes>{Request(kSetR0xValue, AxisAndI64(1, -1234567890)),
                                    Request(kSetR0x, {1})}));
     EXPECT_EQ(setZeroLines(), 1);
+}
+
+// Set zero only where a two-second hold really happened: a hold that something took away from
+// the button (the focus, a modal box, the page) never fires, neither by itself nor on the next
+// tap. Each sequence starts on the shown page with the clock at 0; the hold's ticks are run by
+// hand after the clock moved.
+TEST_F(ReferencePoint, SetZeroOnlyAfterARealHold) {
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    std::uint32_t now = 0;
+    TLongPress& hold = Page().SetZeroPress();
+    hold.SetTick([&now] { return now; });
+    QPushButton* button = Page().ui.btnSetR0internal;
+    const auto mouse = [](QWidget* target, QEvent::Type type) {
+        const QPointF inside(target->width() / 2.0, target->height() / 2.0);
+        QMouseEvent event(type, inside, target->mapToGlobal(inside), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    const auto key = [](QWidget* target, QEvent::Type type, Qt::Key which) {
+        QKeyEvent event(type, which, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    const auto heldFor = [&](std::uint32_t ms) {
+        now = ms;
+        hold.Tick();
+    };
+    const auto tap = [&] {
+        mouse(button, QEvent::MouseButtonPress);
+        mouse(button, QEvent::MouseButtonRelease);
+    };
+    struct Case {
+        const char* sequence;
+        std::function<void()> run;
+        bool setsZero, clicks;
+    };
+    const Case cases[] = {
+        {"key press, focus away with Tab, a later tap",
+         [&] {
+             button->setFocus();
+             key(button, QEvent::KeyPress, Qt::Key_Tab); // the release goes to the next field
+             EXPECT_FALSE(button->hasFocus());
+             heldFor(2500);
+             tap();
+         },
+         false, true},
+        {"press, a modal box opens, release on the box",
+         [&] {
+             duringMessage = [&] {
+                 QDialog box(form.get());
+                 box.setModal(true);
+                 box.show();
+                 mouse(&box, QEvent::MouseButtonRelease);
+                 heldFor(2500); // the hold's tick in the box's event loop
+             };
+             mouse(button, QEvent::MouseButtonPress);
+             form->Report(QStringLiteral("a report from a timer"));
+             duringMessage = nullptr;
+             heldFor(4000);
+         },
+         false, false},
+        {"press, the page is hidden",
+         [&] {
+             mouse(button, QEvent::MouseButtonPress);
+             form->ShowPage(QStringLiteral("tabMain"));
+             heldFor(2500);
+             form->ShowPage(QStringLiteral("tabSetR0"));
+             heldFor(3000);
+         },
+         false, false},
+        {"press, the button is disabled",
+         [&] {
+             mouse(button, QEvent::MouseButtonPress);
+             button->setEnabled(false);
+             button->setEnabled(true);
+             heldFor(2500);
+         },
+         false, false},
+        {"press, release at 1.9 s",
+         [&] {
+             mouse(button, QEvent::MouseButtonPress);
+             heldFor(1900);
+             mouse(button, QEvent::MouseButtonRelease);
+             heldFor(2500);
+         },
+         false, true},
+        {"hold 2 s",
+         [&] {
+             mouse(button, QEvent::MouseButtonPress);
+             heldFor(1000);
+             heldFor(2000);
+             heldFor(3000);
+             mouse(button, QEvent::MouseButtonRelease);
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        form->mAxisItem[1].Name->click();
+        Page().ui.nbR0xSet->setText(QStringLiteral("-1234567890"));
+        now = 0;
+        TakeRequests();
+        c.run();
+        std::vector<TBytes> expected;
+        if (c.setsZero)
+            expected.push_back(Request(kSetZero, {0}));
+        if (c.clicks) {
+            expected.push_back(Request(kSetR0xValue, AxisAndI64(1, -1234567890)));
+            expected.push_back(Request(kSetR0x, {1}));
+        }
+        EXPECT_EQ(TakeRequests(), expected);
+        EXPECT_EQ(hold.State(), TLongPress::Idle) << "no hold is left to fire later";
+    }
 }
 
 } // namespace

@@ -77,6 +77,11 @@ TEST_F(SystemPages, DefaultParamsResetOnlyTheListedSettingsAndSendNothing) {
     TakeRequests();
 
     OpenEntry("lbiAndroidSettings");
+    answerYes = false; // asked first: "No" keeps everything
+    System().btnSetDefaultParams->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(Link().axis(1)->Params().Transmission->Numerator, 2u);
+    answerYes = true;
     System().btnSetDefaultParams->click();
 
     const TTransmission defaults;
@@ -231,11 +236,11 @@ TEST_F(SystemPages, ExitHoldClosesAfterTwoSecondsAcrossTheTickWrap) {
         std::uint32_t now = c.start;
         TLongPress& hold = form->ExitPress();
         hold.SetTick([&] { return now; });
-        hold.Down();
+        hold.Press();
         now = c.later;
-        hold.Down();
+        hold.Tick();
         EXPECT_EQ(form->isVisible(), !c.closes);
-        hold.Up();
+        hold.End();
         EXPECT_EQ(hold.State(), TLongPress::Idle);
     }
 }
@@ -254,7 +259,7 @@ TEST_F(SystemPages, ExitButtonClosesOnAClickAndAfterAShortHold) {
     };
     mouse(QEvent::MouseButtonPress);
     now = 1500;
-    form->ExitPress().Down(); // the hold's own tick while the button is held
+    form->ExitPress().Tick(); // the hold's own tick while the button is held
     EXPECT_TRUE(form->isVisible());
     mouse(QEvent::MouseButtonRelease); // the click closes
     EXPECT_FALSE(form->isVisible());

@@ -1,6 +1,6 @@
 #pragma once
 // A main window over the simulated adapter, its settings in a temporary folder, and its
-// message boxes answered at once and recorded.
+// message boxes and questions answered at once and recorded.
 
 #include "../axis/TempFolder.h"
 #include "DROMainForm.h"
@@ -43,6 +43,10 @@ protected:
             messages.push_back(text.toStdString());
             if (duringMessage)
                 duringMessage();
+        };
+        options.askQuestion = [this](const QString& question) {
+            questions.push_back(question.toStdString());
+            return answerYes;
         };
         if (fakeTone)
             options.createTonePlayer = [this] {
@@ -95,6 +99,8 @@ protected:
     sim::SimBluetoothManager manager;
     std::vector<std::string> messages;
     std::function<void()> duringMessage;
+    std::vector<std::string> questions; // asked of the operator, answered with answerYes
+    bool answerYes = true;
     bool fakeTone = false;          // set before Create(): the window gets a FakeTonePlayer
     FakeTonePlayer* tone = nullptr; // owned by the window
     std::optional<QDBusConnection> sessionBus; // set before Create()
