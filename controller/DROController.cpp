@@ -112,6 +112,15 @@ int TDROController::SaveSettings() {
     return DRO_SUCCESS;
 }
 
+void TDROController::SaveSettingsKeepingError() {
+    try {
+        SaveSettings();
+    } catch (const EFileWriteError& e) {
+        if (!mSaveError)
+            mSaveError = e.what();
+    }
+}
+
 void TDROController::AddDebug(const std::string& S) {
     if (mDebug)
         mDebug->AppendLine(S);

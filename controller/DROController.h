@@ -29,6 +29,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 class QTimer;
 
@@ -88,6 +89,11 @@ public:
     // naming the file when the write is refused.
     int LoadSettings();
     int SaveSettings();
+    // A settings-file error of the commands that save on their way (custom divider, R0, W0,
+    // parameter update): kept, not raised, so that the rest of the operator's action still
+    // goes out as on a writable disk; the first one is taken once by whoever reports it after
+    // the action (the window's handler boundary). The file is written again at exit.
+    std::optional<std::string> TakeSettingsSaveError() { return std::exchange(mSaveError, {}); }
 
     // --- debug lines -------------------------------------------------------------------------
     void AddDebug(const std::string& S);
@@ -181,6 +187,8 @@ private:
                 TBytes& inData);
     void ShowMessage(const std::string& text);
     void mW0xCurrentChanged(TDROAxis& Sender);
+    // SaveSettings, an error kept for TakeSettingsSaveError.
+    void SaveSettingsKeepingError();
 
     std::shared_ptr<TBluetoothDevice> LDevice;
     std::unique_ptr<TBluetoothSocket> LSocket;
@@ -205,6 +213,7 @@ private:
     std::string mSettingsFolder;
     std::string mSettingsFile;
     std::optional<std::string> mSettingsLoadError;
+    std::optional<std::string> mSaveError;
 
     TLinkHealth mHealth;
     QTimer* mReconnectTimer = nullptr; // single shot, owned through QObject parenthood

@@ -112,7 +112,7 @@ int TDROController::SetCustomDivider(std::uint8_t axis, std::uint16_t Value) {
     const int result = Command(DRO_SET_CUSTOM_DIVIDER, payload, 0, in);
     if (result == DRO_SUCCESS) {
         params.mSetDivider(cCUSTOM_DIVIDER_IDX, Value);
-        SaveSettings();
+        SaveSettingsKeepingError();
     }
     return result;
 }
@@ -177,7 +177,7 @@ int TDROController::SetR0xValue(std::uint8_t axis, double Value) {
         return DRO_ERR_INVALID_AXIS;
     const std::int64_t r0 = RoundToInt64(Value, "Reference point");
     mAxis[axis]->Params().R0x = r0;
-    SaveSettings(); // the panel keeps the new reference even when the controller refuses it
+    SaveSettingsKeepingError(); // kept even when the controller refuses the value
     TBytes payload = AxisPayload(axis);
     PutI64(payload, r0);
     TBytes in(cIN_DATA_SIZE_LARGE);
@@ -210,7 +210,7 @@ int TDROController::SetW0xValue(std::uint8_t axis, bool /*SetAbsoluteToM0*/, std
     const int result = Command(DRO_SET_W0X_VALUE, payload, 0, in);
     if (result == DRO_SUCCESS) {
         mAxis[axis]->Params().CurrentW0x->SetIntValue(Value);
-        SaveSettings();
+        SaveSettingsKeepingError();
     }
     return result;
 }
@@ -257,7 +257,7 @@ int TDROController::UpdateParams() {
     int result = DRO_SUCCESS;
     for (std::uint8_t axis = 0; axis < MAX_AXES; ++axis)
         result = SetParams(axis, mAxis[axis]->Params());
-    SaveSettings();
+    SaveSettingsKeepingError();
     // No fixed transmission goes to axis 1 afterwards: it would overwrite the controller's
     // gear of axis 1 with values nobody entered.
     return result;

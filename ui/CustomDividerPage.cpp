@@ -5,21 +5,20 @@
 
 #include <QListWidgetItem>
 
-#include <stdexcept>
-
 TCustomDivEditPage::TCustomDivEditPage(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabCustomDivEdit"), QStringLiteral("Divider settings"), parent),
       FHost(host) {
     ui.setupUi(Content());
-    ui.nbUserDivider->SetRange(1, 1000000, 0);
+    // 16 bits in the model, on the wire and in the file: the box takes no more.
+    ui.nbUserDivider->SetRange(1, cMaxCustomDivider, 0);
+    ui.nbUserDivider->SetFieldName(QStringLiteral("Custom divider"));
     connect(ui.btnSaveCustomDivider, &QPushButton::clicked, this,
             host.Guarded([this] { btnSaveCustomDividerClick(); }));
 }
 
 void TCustomDivEditPage::btnSaveCustomDividerClick() {
+    // "Custom divider must be between 1 and 65535" for anything else, before anything changes
     const std::int64_t value = ui.nbUserDivider->IntValue();
-    if (value < 1 || value > cMaxCustomDivider)
-        throw std::out_of_range("Custom divider must be between 1 and 65535");
     if (FCustomItem)
         FCustomItem->setText(ui.nbUserDivider->text());
     const std::uint8_t axis = FHost.SelectedAxis();

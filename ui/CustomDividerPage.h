@@ -16,8 +16,9 @@ public:
 
     // The list item that shows the custom divider on the divider page.
     void SetCustomItem(QListWidgetItem* item) { FCustomItem = item; }
-    // Refuses a value above 65535 (it would wrap); otherwise shows it in the list, sends it
-    // (the link stores it first), and applies it at once when slot 9 is in force.
+    // Refuses anything but a number from 1 to 65535 (more would wrap); otherwise shows it in
+    // the list, sends it (the link stores it first), and applies it at once when slot 9 is in
+    // force.
     void btnSaveCustomDividerClick();
 
     Ui::CustomDividerPage ui;

@@ -191,11 +191,16 @@ void TmDROMainForm::ShutDown() {
 }
 
 void TmDROMainForm::RunGuarded(const std::function<void()>& handler) {
+    ++FGuardDepth;
     try {
         handler();
     } catch (const std::exception& e) {
         Report(QString::fromStdString(e.what()));
     }
+    // After the action's last request: a settings file that could not be written on its way.
+    if (--FGuardDepth == 0 && FDROController)
+        if (const auto error = FDROController->TakeSettingsSaveError())
+            Report(QString::fromStdString(*error));
 }
 
 std::function<void()> TmDROMainForm::Guarded(std::function<void()> handler) {

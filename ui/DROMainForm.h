@@ -75,7 +75,8 @@ public:
     // --- the handler boundary ---------------------------------------------------------------
     // Every operator and timer handler runs inside it: an error of the model, the link, the
     // tone player or the settings files is reported instead of leaving the Qt slot (which
-    // would end the program).
+    // would end the program). A settings file the link could not write during the action is
+    // reported once, after the action's last request.
     void RunGuarded(const std::function<void()>& handler);
     // A slot for connect() that runs `handler` inside the boundary.
     std::function<void()> Guarded(std::function<void()> handler) override;
@@ -220,6 +221,7 @@ private:
     // Polls accepted so far, and that count when a reference run was armed on each axis: a
     // missing run flag ends the run only once a poll accepted after the arming was evaluated.
     std::uint32_t FAcceptedPolls = 0;
+    int FGuardDepth = 0;               // handlers run inside handlers (the link's events)
     bool FToneFailureReported = false; // the monitor's tick reports a failed tone once
     // The monitor's tick was running when the link was lost: an automatic reconnection starts
     // it again, and only then.

@@ -44,9 +44,9 @@ void TDivSelPage::HighlightCurrent(const TDROAxis& axis) {
 
 void TDivSelPage::Fill(const TDROAxis& axis) {
     HighlightCurrent(axis);
-    const QString custom = QString::number(axis.Params().mGetDivider(cCUSTOM_DIVIDER_IDX));
-    lbiCustomDivider->setText(custom);
-    FCustomEditor.ui.nbUserDivider->setText(custom);
+    const std::uint16_t custom = axis.Params().mGetDivider(cCUSTOM_DIVIDER_IDX);
+    lbiCustomDivider->setText(QString::number(custom));
+    FCustomEditor.ui.nbUserDivider->SetIntValue(custom);
     for (int slot = 0; slot < ui.lbDivider->count(); ++slot)
         ui.lbDivider->item(slot)->setText(QString::number(axis.Params().mGetDivider(slot)));
 }
@@ -59,6 +59,7 @@ void TDivSelPage::lbDividerDblClick() {
 }
 
 void TDivSelPage::btnEditCustomDivValueClick() {
-    FCustomEditor.ui.nbUserDivider->setText(lbiCustomDivider->text());
+    // The item shows the model's slot 9 or the last value saved from the editor: a number.
+    FCustomEditor.ui.nbUserDivider->SetIntValue(lbiCustomDivider->text().toLongLong());
     FHost.ShowPage(QStringLiteral("tabCustomDivEdit"));
 }

@@ -14,9 +14,23 @@ QString LocaleDecimalPoint() {
     return QLocale::system().decimalPoint();
 }
 
+namespace {
+
+// The text without blanks and a leading "+", the decimal comma read as a point.
+std::string Plain(const QString& text) {
+    std::string typed = text.trimmed().toStdString();
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    if (!typed.empty() && typed.front() == '+')
+        typed.erase(0, 1);
+    return typed;
+}
+
+} // namespace
+
 TNumberBox::TNumberBox(QWidget* parent) : QLineEdit(parent) {
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(this, &QLineEdit::editingFinished, this, [this] { Commit(); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { Settle(); });
+    connect(this, &QLineEdit::textChanged, this, [this] { MarkAcceptable(); });
     SetRange(0, 0, 0);
 }
 
@@ -29,79 +43,115 @@ void TNumberBox::SetRange(double minimum, double maximum, int decimals) {
                                 ? QStringLiteral("[+-]?\\d{0,19}")
                                 : QStringLiteral("[+-]?\\d{0,15}([.,]\\d{0,%1})?").arg(FDecimals);
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
-    SetValue(std::clamp(FValue, FMinimum, FMaximum));
+    if (FStoredText)
+        Show(Format(FValue));
+    MarkAcceptable();
 }
 
-double TNumberBox::Parsed(bool& ok) const {
-    std::string typed = text().trimmed().toStdString();
-    std::replace(typed.begin(), typed.end(), ',', '.');
-    if (!typed.empty() && typed.front() == '+')
-        typed.erase(0, 1);
-    double value = 0;
+QString TNumberBox::FieldName() const {
+    return FFieldName.isEmpty() ? objectName() : FFieldName;
+}
+
+QString TNumberBox::Format(double value) const {
+    if (FDecimals == 0)
+        return QString::number(static_cast<std::int64_t>(value));
+    return QString::fromStdString(FormatNumberPicture("0." + std::string(FDecimals, '#'), value,
+                                                      LocaleDecimalPoint().toStdString()));
+}
+
+QString TNumberBox::RangeMessage() const {
+    return QStringLiteral("%1 must be between %2 and %3")
+        .arg(FieldName(), Format(FMinimum), Format(FMaximum));
+}
+
+std::optional<std::int64_t> TNumberBox::TypedIntValue() const {
+    const std::string typed = Plain(text());
+    std::int64_t value = 0;
     const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
-    ok = !typed.empty() && error == std::errc() && end == typed.data() + typed.size() &&
-         std::isfinite(value);
+    // The limits of integer boxes are whole numbers well inside 2^53: they compare exactly.
+    if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() ||
+        value < static_cast<std::int64_t>(FMinimum) || value > static_cast<std::int64_t>(FMaximum))
+        return std::nullopt;
     return value;
 }
 
-void TNumberBox::Commit() {
-    bool ok = false;
+std::optional<double> TNumberBox::TypedValue() const {
     if (FDecimals == 0) {
-        std::string typed = text().trimmed().toStdString();
-        if (!typed.empty() && typed.front() == '+')
-            typed.erase(0, 1);
-        std::int64_t value = 0;
-        const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
-        if (!typed.empty() && error == std::errc() && end == typed.data() + typed.size())
-            SetIntValue(value);
-        else if (error == std::errc::result_out_of_range)
-            SetIntValue(typed.front() == '-' ? static_cast<std::int64_t>(FMinimum)
-                                             : static_cast<std::int64_t>(FMaximum));
-        else
-            Show();
-        return;
+        const auto value = TypedIntValue();
+        return value ? std::optional<double>(static_cast<double>(*value)) : std::nullopt;
     }
-    const double value = Parsed(ok);
-    if (ok)
-        SetValue(value);
-    else
-        Show();
+    const std::string typed = Plain(text());
+    double value = 0;
+    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
+    if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() ||
+        !std::isfinite(value) || value < FMinimum || value > FMaximum)
+        return std::nullopt;
+    return value;
+}
+
+bool TNumberBox::Acceptable() const {
+    return ShowsStoredValue() || TypedValue().has_value();
 }
 
 double TNumberBox::Value() const {
-    const_cast<TNumberBox*>(this)->Commit();
-    return FDecimals == 0 ? static_cast<double>(FIntValue) : FValue;
+    if (ShowsStoredValue())
+        return FDecimals == 0 ? static_cast<double>(FIntValue) : FValue;
+    if (const auto value = TypedValue())
+        return *value;
+    throw ENumberEntryError(RangeMessage().toStdString());
 }
 
 std::int64_t TNumberBox::IntValue() const {
-    const_cast<TNumberBox*>(this)->Commit();
-    return FDecimals == 0 ? FIntValue : static_cast<std::int64_t>(std::llround(FValue));
+    if (FDecimals != 0)
+        return static_cast<std::int64_t>(std::llround(Value()));
+    if (ShowsStoredValue())
+        return FIntValue;
+    if (const auto value = TypedIntValue())
+        return *value;
+    throw ENumberEntryError(RangeMessage().toStdString());
 }
 
 void TNumberBox::SetValue(double value) {
     if (FDecimals == 0) {
-        const double bounded = std::clamp(std::nearbyint(value), FMinimum, FMaximum);
-        SetIntValue(static_cast<std::int64_t>(bounded));
+        SetIntValue(std::isfinite(value) && std::fabs(value) < 9.2e18
+                        ? static_cast<std::int64_t>(std::nearbyint(value))
+                        : static_cast<std::int64_t>(FMinimum));
         return;
     }
-    FValue = std::isfinite(value) ? std::clamp(value, FMinimum, FMaximum) : FMinimum;
-    Show();
+    FValue = std::isfinite(value) ? value : FMinimum;
+    FIntValue = 0;
+    Show(Format(FValue));
 }
 
 void TNumberBox::SetIntValue(std::int64_t value) {
-    // The limits of integer boxes are whole numbers well inside 2^53, so they compare exactly.
-    FIntValue =
-        std::clamp(value, static_cast<std::int64_t>(FMinimum), static_cast<std::int64_t>(FMaximum));
-    FValue = static_cast<double>(FIntValue);
-    Show();
+    FIntValue = value;
+    FValue = static_cast<double>(value);
+    Show(QString::number(value));
 }
 
-void TNumberBox::Show() {
-    const QString shown =
-        FDecimals == 0
-            ? QString::number(FIntValue)
-            : QString::fromStdString(FormatNumberPicture("0." + std::string(FDecimals, '#'), FValue,
-                                                         LocaleDecimalPoint().toStdString()));
+void TNumberBox::Show(const QString& shown) {
+    FStoredText = shown;
     if (shown != text())
         setText(shown);
+    MarkAcceptable();
+}
+
+void TNumberBox::Settle() {
+    if (ShowsStoredValue())
+        return;
+    if (FDecimals == 0) {
+        if (const auto value = TypedIntValue())
+            SetIntValue(*value);
+    } else if (const auto value = TypedValue()) {
+        SetValue(*value);
+    }
+}
+
+void TNumberBox::MarkAcceptable() {
+    // A refused entry shows in red until it is mended; the page refuses it on saving.
+    const bool acceptable = Acceptable();
+    if (property("entryRefused").toBool() == !acceptable)
+        return;
+    setProperty("entryRefused", !acceptable);
+    setStyleSheet(acceptable ? QString() : QStringLiteral("color: #ff5050;"));
 }

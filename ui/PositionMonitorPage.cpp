@@ -13,11 +13,14 @@ TPositionMonitorPage::TPositionMonitorPage(TPageHost& host, QWidget* parent)
     ui.setupUi(Content());
     FLevels = {ui.nbWarnlevel0, ui.nbWarnlevel1, ui.nbWarnlevel2};
     FFrequencies = {ui.nbBuzzerFrequency0, ui.nbBuzzerFrequency1, ui.nbBuzzerFrequency2};
-    for (TNumberBox* level : FLevels)
-        level->SetRange(0.00001, 359.99, 5);
-    ui.nbBuzzerFrequency0->SetRange(0.001, cMaxBuzzerFrequency, 5);
-    for (TNumberBox* frequency : {ui.nbBuzzerFrequency1, ui.nbBuzzerFrequency2})
-        frequency->SetRange(0.00001, cMaxBuzzerFrequency, 5);
+    const QString groups[] = {QStringLiteral("finest"), QStringLiteral("fine"),
+                              QStringLiteral("rough")};
+    for (int level = 0; level < 3; ++level) {
+        FLevels[level]->SetRange(0.00001, 359.99, 5);
+        FLevels[level]->SetFieldName(QStringLiteral("Warn level ") + groups[level]);
+        FFrequencies[level]->SetRange(level == 0 ? 0.001 : 0.00001, cMaxBuzzerFrequency, 5);
+        FFrequencies[level]->SetFieldName(QStringLiteral("Buzzer frequency ") + groups[level]);
+    }
     connect(ui.btnSavePositionMonitorSettings, &QPushButton::clicked, this,
             host.Guarded([this] { btnSavePositionMonitorSettingsClick(); }));
 }
@@ -38,15 +41,16 @@ void TPositionMonitorPage::pgPositionMonitorClick() {
 }
 
 void TPositionMonitorPage::btnSavePositionMonitorSettingsClick() {
-    // Thousandths, halves to even; the fields' limits keep them inside 32 bits, the checked
-    // conversion stays as the backstop.
+    // Thousandths, halves to even; the fields' limits keep typed values inside 32 bits, the
+    // checked conversion stays as the backstop. Every field is read, in the order of the page,
+    // before any axis changes.
     std::array<std::uint32_t, 3> deviation{};
     std::array<std::int32_t, 3> frequency{};
-    for (int level = 0; level < 3; ++level) {
+    for (int level = 0; level < 3; ++level)
         deviation[level] = static_cast<std::uint32_t>(
             RoundToInt64(FLevels[level]->Value() * 1000.0, "Warn level"));
+    for (int level = 0; level < 3; ++level)
         frequency[level] = RoundToInt32(FFrequencies[level]->Value() * 1000.0, "Buzzer frequency");
-    }
     for (int axis = 0; axis < 3; ++axis) {
         TPositionMonitor& monitor = *FHost.Link().axis(axis)->Params().PositionMonitor;
         for (int level = 0; level < 3; ++level) {

@@ -16,6 +16,7 @@ TSetR0Page::TSetR0Page(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabSetR0"), QStringLiteral("Reference Point"), parent), FHost(host) {
     ui.setupUi(Content());
     ui.nbR0xSet->SetRange(-9999999999.0, 9999999.0, 0); // seven nines up, as designed
+    ui.nbR0xSet->SetFieldName(QStringLiteral("R0 position"));
     ShowPicture(ui.btnSetR0internal, TImageList::Menu, img::SetR0);
     ShowPicture(ui.btnStartR0x, TImageList::Menu, img::TriggerIdle);
     connect(ui.btnSetR0internal, &QPushButton::clicked, this,
@@ -59,11 +60,14 @@ void TSetR0Page::btnStartR0xClick() {
         FHost.Link().SetAxisFlags(axis, flREFERENCING_RUNNING, 0);
         return;
     }
-    FHost.SetReferencingRunning(axis, true);
-    if (SendReferenceValue(axis, "the reference run was not armed"))
-        FHost.Link().SetAxisFlags(axis, flREFERENCING_RUNNING, 1);
+    if (!SendReferenceValue(axis, "the reference run was not armed"))
+        return;
+    // Armed only once the controller took the arming: a run the window believes armed ends
+    // at the next poll that lacks the flag, and the page would close by itself.
+    if (FHost.Link().SetAxisFlags(axis, flREFERENCING_RUNNING, 1) == DRO_SUCCESS)
+        FHost.SetReferencingRunning(axis, true);
     else
-        FHost.SetReferencingRunning(axis, false);
+        FHost.AddDebugLine("The controller did not take the arming; no reference run is armed");
 }
 
 void TSetR0Page::SetZeroHeld() {

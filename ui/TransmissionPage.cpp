@@ -10,8 +10,11 @@ TTransmissionPage::TTransmissionPage(TPageHost& host, QWidget* parent)
       FHost(host) {
     ui.setupUi(Content());
     ui.nbEncoderResolution->SetRange(1, 1000000, 0);
+    ui.nbEncoderResolution->SetFieldName(QStringLiteral("Encoder resolution"));
     ui.nbGearNumerator->SetRange(-100000, 100000, 0);
+    ui.nbGearNumerator->SetFieldName(QStringLiteral("Gear numerator"));
     ui.nbGearDenominator->SetRange(-100000, 100000, 0);
+    ui.nbGearDenominator->SetFieldName(QStringLiteral("Gear denominator"));
     connect(ui.btnSaveTransmissionSettings, &QPushButton::clicked, this,
             host.Guarded([this] { btnSaveTransmissionSettingsClick(); }));
 }

@@ -11,6 +11,7 @@ TWxItemEditPage::TWxItemEditPage(TPageHost& host, QWidget* parent)
       FHost(host) {
     ui.setupUi(Content());
     ui.nbW0xEditOffset->SetRange(-999999995904.0, 999999995904.0, 6);
+    ui.nbW0xEditOffset->SetFieldName(QStringLiteral("Offset"));
     connect(ui.btnWxItemSave, &QPushButton::clicked, this,
             host.Guarded([this] { btnWxItemSaveClick(); }));
 }

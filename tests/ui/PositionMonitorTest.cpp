@@ -131,8 +131,8 @@ TEST_F(Monitor, SettingsPageShowsAxisTwoAndSavesAllThree) {
 
     ui.nbWarnlevel0->setText(QStringLiteral("0.0625"));
     ui.nbWarnlevel1->setText(QStringLiteral("0,1875"));
-    ui.nbWarnlevel2->setText(QStringLiteral("400")); // beyond 359.99: the limit
-    ui.nbBuzzerFrequency0->setText(QStringLiteral("9999999"));
+    ui.nbWarnlevel2->setText(QStringLiteral("359.99"));
+    ui.nbBuzzerFrequency0->setText(QStringLiteral("2147483.647"));
     ui.btnSavePositionMonitorSettings->click();
     const std::vector<TBytes> sent = TakeRequests();
     ASSERT_EQ(sent.size(), 3u) << "one parameter record per axis, nothing else";
@@ -144,7 +144,7 @@ TEST_F(Monitor, SettingsPageShowsAxisTwoAndSavesAllThree) {
         EXPECT_EQ(levels[0].deviation, 62u) << "0.0625 x 1000, halves to even";
         EXPECT_EQ(levels[1].deviation, 188u);
         EXPECT_EQ(levels[2].deviation, 359990u);
-        EXPECT_EQ(levels[0].frequency, 2147483647) << "the largest that fits";
+        EXPECT_EQ(levels[0].frequency, 2147483647) << "the largest that fits 32 bits";
         EXPECT_EQ(levels[2].frequency, 300);
     }
     EXPECT_EQ(CurrentPage(), form->PositionMonitorPage) << "the page stays open";

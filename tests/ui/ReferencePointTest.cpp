@@ -105,6 +105,21 @@ TEST_F(ReferencePoint, RefusedValueArmsNothing) {
     EXPECT_NE(DebugText().find("the reference run was not armed"), std::string::npos);
 }
 
+// The controller refuses the arming itself: the window does not believe a run armed, so the
+// next poll (which lacks the flag) does not close the page as if a run had ended.
+TEST_F(ReferencePoint, RefusedArmingArmsNothing) {
+    Board()->InjectFaultFor(kSetAxisFlag, sim::Fault::NotAccepted);
+    Page().ui.btnStartR0x->click();
+    EXPECT_EQ(TakeRequests(),
+              (std::vector<TBytes>{Request(kSetR0xValue, AxisAndI64(1, -1234567890)),
+                                   Request(kSetAxisFlag, {1, 1, 0x40})}));
+    EXPECT_FALSE(form->mReferencingRunning[1]);
+    EXPECT_NE(DebugText().find("no reference run is armed"), std::string::npos);
+    Poll();
+    form->TMRDROLabelChangeTimer();
+    EXPECT_EQ(CurrentPage(), form->SetR0Page);
+}
+
 // A key held on "Set R0 yet": nothing before two seconds, then one set zero of axis 0, one
 // line on the controller page's pane and the page itself saying so; the release does not click
 // the button as well. A short press clicks.
