@@ -19,6 +19,8 @@ TConnectionPage::TConnectionPage(TPageHost& host, QWidget* parent)
             host.Guarded([this] { btnConnectClick(); }));
     connect(ui.btnDisconnect, &QPushButton::clicked, this,
             host.Guarded([this] { btnDisconnectClick(); }));
+    connect(ui.btnController, &QPushButton::clicked, this,
+            host.Guarded([this] { tabConnectionClick(); }));
     connect(ui.swReconnect, &QCheckBox::clicked, this,
             host.Guarded([this] { FHost.Link().SetAutoReconnect(ui.swReconnect->isChecked()); }));
 }
@@ -52,11 +54,6 @@ void TConnectionPage::btnConnectClick() {
 void TConnectionPage::tabConnectionClick() {
     FHost.UpdateConnectionButtons();
     FHost.ShowPage(QStringLiteral("tabDeviceInformation"));
-}
-
-void TConnectionPage::mouseReleaseEvent(QMouseEvent* event) {
-    TPage::mouseReleaseEvent(event);
-    FHost.Guarded([this] { tabConnectionClick(); })();
 }
 
 void TConnectionPage::btnDisconnectClick() {

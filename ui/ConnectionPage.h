@@ -18,14 +18,11 @@ public:
     // row 0's divider its colour back. Always enables the position monitor's timer.
     void btnConnectClick();
     void btnDisconnectClick();
-    // A click on the page itself (not on one of its controls): the buttons are brought up to
-    // date and the controller page opens.
+    // "Controller…": the buttons are brought up to date and the controller page opens. Only
+    // this button leads there; a tap on the page's labels or blank space does nothing.
     void tabConnectionClick();
 
     Ui::ConnectionPage ui;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     TPageHost& FHost;

@@ -454,10 +454,12 @@ void TmDROMainForm::Disconnect() {
 
 int TmDROMainForm::CheckCompatibility() {
     TDeviceInfo dc;
-    // Without the controller's versions there is no verdict ("Error on  transfer" is already
-    // on the pane): a silent controller is not "compatible but different".
-    if (FDROController->GetDeviceInfo(dc) != DRO_SUCCESS)
+    // Without the controller's versions there is no verdict: a silent controller is not
+    // "compatible but different". The pane says why the verdict is missing.
+    if (FDROController->GetDeviceInfo(dc) != DRO_SUCCESS) {
+        FDeviceInfoPane->AppendLine("Version check: the controller did not answer");
         return 0;
+    }
     std::uint16_t major = 0, minor = 0, patch = 0;
     GetAppVersion(major, minor, patch);
     std::string diagnosis;

@@ -40,8 +40,8 @@ TWxListPage::TWxListPage(TPageHost& host, TWxItemEditPage& editor, QWidget* pare
                 host.Guarded([this] { btnW0xItemEditClick(); }));
     }
     ui.lbWorkPieceList->setCurrentRow(0);
-    connect(ui.lbWorkPieceList, &QListWidget::itemDoubleClicked, this,
-            host.Guarded([this] { btnWxSelDlgBackClick(); }));
+    // A double click anywhere on the list leaves it, on an entry or on the empty part below.
+    ui.lbWorkPieceList->viewport()->installEventFilter(this);
     connect(BackButton(), &QPushButton::clicked, this,
             host.Guarded([this] { btnWxSelDlgBackClick(); }));
 }
@@ -69,11 +69,16 @@ void TWxListPage::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool TWxListPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick)
-        for (QLabel* label : NameLabels)
-            if (watched == label) {
-                FHost.Guarded([this] { btnW0xItemEditClick(); })();
-                return true;
-            }
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return TPage::eventFilter(watched, event);
+    if (watched == ui.lbWorkPieceList->viewport()) {
+        FHost.Guarded([this] { btnWxSelDlgBackClick(); })();
+        return true;
+    }
+    for (QLabel* label : NameLabels)
+        if (watched == label) {
+            FHost.Guarded([this] { btnW0xItemEditClick(); })();
+            return true;
+        }
     return TPage::eventFilter(watched, event);
 }

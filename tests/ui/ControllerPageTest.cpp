@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 namespace {
@@ -136,6 +137,13 @@ TEST_F(ControllerPage, FailuresOfTheReport) {
     expected.replace(QStringLiteral("000012AB:DEADBEEF:00000000"),
                      QStringLiteral("00000000:00000000:00000000"));
     EXPECT_EQ(Pane(), expected + '\n' + AxisBlock(1) + '\n' + AxisBlock(2));
+
+    // the version check's own request unanswered: no verdict, and the pane says why
+    Board()->InjectFaultFor(kGetDeviceInfo, sim::Fault::NoReply);
+    messages.clear();
+    EXPECT_EQ(form->CheckCompatibility(), 0);
+    EXPECT_TRUE(Pane().endsWith(QStringLiteral("\nVersion check: the controller did not answer")));
+    EXPECT_TRUE(messages.empty());
 }
 
 // What the controller holds reaches the model, the pages and the settings file.
@@ -157,6 +165,33 @@ TEST_F(ControllerPage, ParametersReadBackReachThePagesAndTheFile) {
     EXPECT_EQ(saved.ReadInteger("DROAxis_2Transmission", "Numerator", 0), 40);
     EXPECT_EQ(saved.ReadInteger("DROAxis_2Transmission", "EncoderResolution", 0), 4000);
     EXPECT_EQ(saved.ReadInteger("DROAxis_2DRO", "CustomDivider", 0), 360);
+}
+
+// Taps on the connection page's labels or blank space do nothing; "Controller…" opens the
+// controller page.
+TEST_F(ControllerPage, OnlyTheControllerButtonLeadsThere) {
+    form->show();
+    form->OpenPage(QStringLiteral("tabConnection"));
+    auto& connection = form->ConnectionPage->ui;
+    const auto tap = [](QWidget* target, QPoint at) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, target->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+        }
+    };
+    QWidget* content = form->ConnectionPage->Content();
+    for (QWidget* label : std::initializer_list<QWidget*>{
+             connection.lblDevices, connection.lblConnectionGroup, connection.lblReconnect})
+        tap(label, QPoint(2, 2));
+    tap(content, QPoint(content->width() - 2, content->height() - 2)); // blank space
+    tap(form->ConnectionPage, QPoint(2, form->ConnectionPage->height() - 2));
+    EXPECT_EQ(CurrentPage(), form->ConnectionPage);
+
+    connection.btnController->click();
+    EXPECT_EQ(CurrentPage(), form->DeviceInfoPage);
+    EXPECT_TRUE(connection.btnDisconnect->isEnabled());
 }
 
 // Asked first, "No" the default: a stray tap on the touch screen takes nothing off the machine.

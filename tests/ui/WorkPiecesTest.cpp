@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 
 namespace {
 
@@ -53,6 +55,32 @@ TEST_F(WorkPieces, LeavingTheListAppliesTheHighlightedPiece) {
         TakeRequests();
         form->mAxisItem[1].W->click();
     }
+}
+
+// A double click leaves the list wherever it lands on it: on an entry (which the first click
+// highlighted) or on the empty part below the entries.
+TEST_F(WorkPieces, DoubleClickAnywhereOnTheListLeavesIt) {
+    QListWidget* list = List().ui.lbWorkPieceList;
+    QWidget* viewport = list->viewport();
+    const auto doubleClick = [viewport](QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(QPointF(at)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    form->ShowAtSize(QSize(800, 480));
+    const QRect last = list->visualItemRect(list->item(3));
+    list->setCurrentRow(1);
+    doubleClick(QPoint(8, last.bottom() + 4));
+    ASSERT_LT(last.bottom() + 4, viewport->height()) << "there is an empty part";
+    EXPECT_EQ(TakeRequests(), std::vector<TBytes>{Request(kSetW0xValue, AxisAndI64(1, 0))});
+    EXPECT_EQ(CurrentPage(), form->MainPage);
+    EXPECT_EQ(Link().axis(1)->mGetCurrentW0Index(), 1);
+
+    form->mAxisItem[1].W->click();
+    list->setCurrentRow(3);
+    doubleClick(list->visualItemRect(list->item(3)).topLeft() + QPoint(8, 8));
+    EXPECT_EQ(TakeRequests().size(), 1u) << "one request for one double click";
+    EXPECT_EQ(Link().axis(1)->mGetCurrentW0Index(), 3);
 }
 
 TEST_F(WorkPieces, EditOpensTheHighlightedPieceWhicheverButton) {
