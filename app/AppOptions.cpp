@@ -73,7 +73,19 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
             QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(parser.value(size));
         if (!match.hasMatch())
             return fail(QStringLiteral("--size takes WIDTHxHEIGHT, for example 1024x600"));
-        options.size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+        // Beyond these a window is blank or takes gigabytes; digits beyond 32 bits read as 0.
+        bool widthOk = false, heightOk = false;
+        const qlonglong width = match.captured(1).toLongLong(&widthOk);
+        const qlonglong height = match.captured(2).toLongLong(&heightOk);
+        const auto usable = [](bool ok, qlonglong side) {
+            return ok && side >= cMinWindowSide && side <= cMaxWindowSide;
+        };
+        if (!usable(widthOk, width) || !usable(heightOk, height))
+            return fail(QStringLiteral("--size takes sides from %1 to %2 pixels, for example "
+                                       "1024x600")
+                            .arg(cMinWindowSide)
+                            .arg(cMaxWindowSide));
+        options.size = QSize(static_cast<int>(width), static_cast<int>(height));
     }
     return options;
 }

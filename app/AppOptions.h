@@ -4,7 +4,8 @@
 //   --demo              the built-in simulated controller instead of Bluetooth
 //   --fullscreen        full screen, for a kiosk touch screen
 //   --grab FILE         save a PNG of the window once live values show, then close it normally
-//   --size WxH          the window's size (for example 600x1024 for portrait)
+//   --size WxH          the window's size (for example 600x1024 for portrait), 320 to 8192
+//                       pixels a side
 //   --page NAME         the page to open before --grab saves the window
 // An unknown option or a bad value prints the reason and the usage, and exits with status 2.
 
@@ -13,6 +14,9 @@
 #include <QStringList>
 
 #include <optional>
+
+inline constexpr int cMinWindowSide = 320;
+inline constexpr int cMaxWindowSide = 8192;
 
 struct TAppOptions {
     bool demo = false;

@@ -1,6 +1,9 @@
 #include "ShutdownSignals.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -23,7 +26,9 @@ extern "C" void OnShutdownSignal(int signal) {
 
 } // namespace
 
-TShutdownSignals::TShutdownSignals(QWidget& window) : FWindow(window) {
+TShutdownSignals::TShutdownSignals() : FDismiss(new QTimer(this)) {
+    FDismiss->setInterval(100);
+    connect(FDismiss, &QTimer::timeout, this, [this] { DismissBoxes(); });
     if (::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // the program then simply ends on these signals, as without this class
     FNotifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
@@ -46,9 +51,30 @@ TShutdownSignals::~TShutdownSignals() {
     gPipe[0] = gPipe[1] = -1;
 }
 
+bool TShutdownSignals::Attach(QWidget& window) {
+    FWindow = &window;
+    FDismiss->stop();
+    return FPending;
+}
+
 void TShutdownSignals::SignalArrived() {
     char bytes[16];
     while (::read(gPipe[0], bytes, sizeof bytes) > 0) {
     }
-    FWindow.close();
+    if (FWindow) {
+        FWindow->close();
+        return;
+    }
+    // The window is still being built: its boxes give way, now and as long as it is.
+    FPending = true;
+    DismissBoxes();
+    FDismiss->start();
+}
+
+void TShutdownSignals::DismissBoxes() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QDialog*>(box))
+        dialog->reject();
+    else if (box)
+        box->close();
 }

@@ -112,13 +112,17 @@ int main(int argc, char** argv) {
     }
 
     int result = 0;
+    TShutdownSignals shutdownSignals; // before the window can open a box at start
     {
         TmDROMainForm::TOptions windowOptions;
         windowOptions.documentsFolder = options.demo ? DemoSettingsFolder() : DocumentsFolder();
         windowOptions.simulated = options.demo;
         TmDROMainForm form(*bluetooth, windowOptions);
         form.setAttribute(Qt::WA_DeleteOnClose, false);
-        const TShutdownSignals shutdownSignals(form);
+        if (shutdownSignals.Attach(form)) {
+            form.close(); // asked to end while the window was being built
+            return 0;
+        }
         if (!options.grabFile.isEmpty())
             GrabWhenLive(form, options.grabFile, options.page);
         if (options.fullscreen)

@@ -65,16 +65,32 @@ std::string KeepDamagedCopy(const std::string& path) {
     ::localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string copy = path + ".damaged-" + stamp;
-    if (::link(path.c_str(), copy.c_str()) == 0)
-        return copy;
-    if (errno == EEXIST)
-        return copy; // kept already within this second
-    std::error_code ec;
-    if (std::filesystem::copy_file(path, copy, ec))
-        return copy;
-    throw EFileWriteError("Cannot keep a copy of the damaged file " + path + ": " + ec.message() +
-                          "; it is left as it is");
+    struct stat original {};
+    const bool known = ::stat(path.c_str(), &original) == 0;
+    // A name already taken holds another file's content (or this one's, kept a moment ago):
+    // the copy goes under the next free name, never over it.
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string copy = path + ".damaged-" + stamp +
+                                 (attempt == 1 ? std::string() : "-" + std::to_string(attempt));
+        if (::link(path.c_str(), copy.c_str()) == 0)
+            return copy;
+        if (errno == EEXIST) {
+            struct stat existing {};
+            if (known && ::stat(copy.c_str(), &existing) == 0 &&
+                existing.st_dev == original.st_dev && existing.st_ino == original.st_ino)
+                return copy; // this very file, linked there already
+            continue;
+        }
+        std::error_code ec;
+        if (std::filesystem::exists(copy, ec))
+            continue;
+        if (std::filesystem::copy_file(path, copy, ec))
+            return copy;
+        throw EFileWriteError("Cannot keep a copy of the damaged file " + path + ": " +
+                              ec.message() + "; it is left as it is");
+    }
+    throw EFileWriteError("Cannot keep a copy of the damaged file " + path +
+                          ": no free name; it is left as it is");
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view content) {

@@ -15,14 +15,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+constexpr const char* cUtf8Signature = "\xEF\xBB\xBF";
+} // namespace
+
 struct TIniFile::TStore {
     CSimpleIniA ini{/*a_bIsUtf8=*/true, /*a_bMultiKey=*/false, /*a_bMultiLine=*/false};
 };
 
 namespace {
 
-// 0 or the errno of the failure; a folder in the file's place is unreadable too.
-int ReadFileBytes(const std::string& path, std::string& content) {
+// 0 or the errno of the failure; a folder in the file's place is unreadable too. Reads at most
+// `limit` bytes; `whole` tells whether that was the whole file.
+int ReadFileBytes(const std::string& path, std::size_t limit, std::string& content, bool& whole) {
+    whole = true;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -33,7 +39,8 @@ int ReadFileBytes(const std::string& path, std::string& content) {
     }
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const std::size_t wanted = std::min(sizeof buffer, limit + 1 - content.size());
+        const ssize_t n = ::read(fd, buffer, wanted);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -44,6 +51,13 @@ int ReadFileBytes(const std::string& path, std::string& content) {
         if (n == 0)
             break;
         content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() > limit) {
+            // Far beyond any real settings file: what fits, up to its last whole line.
+            whole = false;
+            const std::size_t lastLine = content.rfind('\n', limit - 1);
+            content.resize(lastLine == std::string::npos ? 0 : lastLine + 1);
+            break;
+        }
     }
     ::close(fd);
     return 0;
@@ -71,6 +85,10 @@ std::string Sanitize(std::string& content) {
         content.erase(std::remove(content.begin(), content.end(), '\0'), content.end());
         found = "NUL bytes";
     }
+    // The reader skips a UTF-8 signature at the start (and then one more): the line checks
+    // below must see the lines it sees, so none is left for it.
+    while (content.rfind(cUtf8Signature, 0) == 0)
+        content.erase(0, std::strlen(cUtf8Signature));
     std::string kept;
     kept.reserve(content.size());
     bool unclosed = false;
@@ -118,14 +136,19 @@ TIniFile::TIniFile(std::string FileName, char decimalSeparator)
       FStore(std::make_unique<TStore>()) {
     FStore->ini.SetSpaces(false); // key=value, as other INI writers do
     std::string content;
-    const int error = ReadFileBytes(FFileName, content);
+    bool whole = true;
+    const int error = ReadFileBytes(FFileName, cMaxSettingsFileBytes, content, whole);
     if (error == ENOENT)
         return; // a missing file is the quiet first start
     if (error != 0) {
         FLoadProblem = "Cannot read file " + FFileName + ": " + std::strerror(error);
         return;
     }
-    if (const std::string damage = Sanitize(content); !damage.empty())
+    std::string damage = Sanitize(content);
+    if (!whole)
+        damage = "larger than 1 MiB, only its beginning was read" +
+                 (damage.empty() ? std::string() : ", " + damage);
+    if (!damage.empty())
         FLoadProblem = "The file " + FFileName + " is damaged (" + damage + ")";
     FStore->ini.LoadData(content);
     // "[]" names the keys before the first section; without keys it would be saved as blank

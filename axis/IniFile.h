@@ -5,6 +5,7 @@
 // nobody reads survive. Section and key names match without regard to case.
 // Value encodings: IniValueCodec.h.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,10 @@ public:
     explicit ESettingsFileError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A settings file beyond this is damaged: a real one holds a few kilobytes, and a runaway one
+// must not cost the panel its memory and start-up time, nor be saved back whole.
+inline constexpr std::size_t cMaxSettingsFileBytes = 1024 * 1024;
+
 class TIniFile {
 public:
     // decimalSeparator: the locale's, used for writing floats and accepted when reading them.
@@ -26,8 +31,9 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     const std::string& FileName() const { return FFileName; }
-    // Why the file that exists could not be read as it stands: unreadable, or holding bytes
-    // no settings file has (NUL) or a section line without "]". What could be read is loaded;
+    // Why the file that exists could not be read as it stands: unreadable, larger than
+    // cMaxSettingsFileBytes, or holding bytes no settings file has (NUL) or a section line
+    // without "]" (a UTF-8 signature before it does not hide it). What could be read is loaded;
     // the first UpdateFile keeps a copy of the file beside it before replacing it. A missing
     // file is no problem.
     const std::optional<std::string>& LoadProblem() const { return FLoadProblem; }

@@ -70,6 +70,11 @@ public:
     // --- properties ---------------------------------------------------------------------------
     const std::string& BTDeviceName() const { return mLink.BTDeviceName; }
     void SetBTDeviceName(std::string name) { mLink.BTDeviceName = std::move(name); }
+    // The address of the device the operator chose: among paired devices of the same name it
+    // is the one listed as configured and connected to. Empty: none chosen (the list then takes
+    // the last device of the name, the lookup the first). Kept by the window's settings file.
+    const std::string& BTDeviceAddress() const { return mDeviceAddress; }
+    void SetBTDeviceAddress(std::string address) { mDeviceAddress = std::move(address); }
     bool ControllerBuzzer() const { return mLink.ControllerBuzzer; }
     void SetControllerBuzzer(bool on) { mLink.ControllerBuzzer = on; }
     bool isConnected() const { return mGetConnectionState(); }
@@ -204,6 +209,7 @@ private:
     TDROW0xChanged mOnDROW0xChanged;
     TLinkStateChanged mOnLinkStateChanged;
     TLinkSettings mLink; // BTDeviceName, ControllerBuzzer, TimerInterval (as loaded)
+    std::string mDeviceAddress;
     TTextPane* meComDebug = nullptr;
     std::uint8_t mControllerFlags = 0;
     std::array<std::unique_ptr<TDROAxis>, MAX_AXES> mAxis;

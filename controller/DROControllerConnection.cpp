@@ -12,11 +12,15 @@ void TDROController::GetKnownDevices(TDeviceListControl& CBDevices) {
     int index = -1;
     try {
         PairedDevices = Manager.PairedDevices();
+        bool chosen = false;
         for (std::size_t i = 0; i < PairedDevices.size(); ++i) {
             const std::string name = PairedDevices[i]->DeviceName();
-            CBDevices.AddItem(name);
-            if (name == mLink.BTDeviceName)
-                index = static_cast<int>(i); // the last match wins
+            const std::string address = PairedDevices[i]->Address();
+            CBDevices.AddItem(name, address);
+            if (name != mLink.BTDeviceName || chosen)
+                continue;
+            index = static_cast<int>(i); // the last match wins, unless the operator chose one
+            chosen = !mDeviceAddress.empty() && address == mDeviceAddress;
         }
         CBDevices.SetSelectedIndex(index); // -1: nothing, as the list would select its first
     } catch (const std::exception& e) {
@@ -28,9 +32,17 @@ void TDROController::GetKnownDevices(TDeviceListControl& CBDevices) {
 std::shared_ptr<TBluetoothDevice> TDROController::FindBTDevice(const std::string& Device) {
     const TBluetoothDeviceList paired = Manager.PairedDevices();
     if (!paired.empty()) {
-        for (const auto& device : paired)
-            if (device->DeviceName() == Device)
-                return device;
+        std::shared_ptr<TBluetoothDevice> first;
+        for (const auto& device : paired) {
+            if (device->DeviceName() != Device)
+                continue;
+            if (!mDeviceAddress.empty() && device->Address() == mDeviceAddress)
+                return device; // the one the operator chose among several of that name
+            if (!first)
+                first = device;
+        }
+        if (first)
+            return first;
         for (const auto& device : Manager.LastDiscoveredDevices())
             if (device->DeviceName() == Device)
                 return device;

@@ -17,7 +17,9 @@ class TDeviceListControl {
 public:
     virtual ~TDeviceListControl() = default;
     virtual void Clear() = 0;
-    virtual void AddItem(const std::string& name) = 0;
+    // A device's name as the operator reads it, and its address, which tells apart devices of
+    // the same name.
+    virtual void AddItem(const std::string& name, const std::string& address) = 0;
     virtual void SetSelectedIndex(int index) = 0;
 };
 

@@ -81,6 +81,7 @@ SimBluetoothManager::CreateClientSocket(const std::shared_ptr<TBluetoothDevice>&
                                         const std::string& uuid, bool secure) {
     lastSecure_ = secure;
     lastUuid_ = uuid;
+    lastAddress_ = device ? device->Address() : std::string();
     return std::make_unique<SimBluetoothSocket>(*this, device);
 }
 

@@ -45,6 +45,7 @@ public:
     // The board behind the most recent connection; it lives while that link's socket does.
     std::shared_ptr<ControllerSimulator> LastController() const { return last_.lock(); }
     bool LastSecure() const { return lastSecure_; }
+    const std::string& LastAddress() const { return lastAddress_; }
     const std::string& LastUuid() const { return lastUuid_; }
 
 private:
@@ -57,6 +58,7 @@ private:
     std::weak_ptr<ControllerSimulator> last_;
     bool lastSecure_ = false;
     std::string lastUuid_;
+    std::string lastAddress_;
 };
 
 } // namespace sim

@@ -18,6 +18,7 @@ TAppSettings LoadAppSettings(const std::string& path, char decimalSeparator) {
     s.LoadProblem = ini.LoadProblem();
     s.DisableSleepMode = ini.ReadBool("APP", "DisableSleepMode", false);
     s.ReconnectAutomatically = ini.ReadBool("APP", "ReconnectAutomatically", true);
+    s.BTDeviceAddress = ini.ReadString("APP", "BTDeviceAddress", "");
     s.FSHorDRO1 = ini.ReadFloat("APPFonts", "FSHorDRO1", 60.0);
     s.FSVerDRO1 = ini.ReadFloat("APPFonts", "FSVerDRO1", 60.0);
     s.FSHorAddInfo1 = ini.ReadFloat("APPFonts", "FSHorAddInfo1", 60.0);
@@ -41,6 +42,8 @@ void SaveAppSettings(const std::string& path, char decimalSeparator, const TAppS
     ini.WriteFloat("APPFonts", "PanelHeightDRO_Portrait", s.PanelHeightDRO_Portrait);
     ini.WriteBool("APP", "DisableSleepMode", s.DisableSleepMode);
     ini.WriteBool("APP", "ReconnectAutomatically", s.ReconnectAutomatically);
+    if (!s.BTDeviceAddress.empty())
+        ini.WriteString("APP", "BTDeviceAddress", s.BTDeviceAddress);
     ini.WriteInteger("ANDROID", "PowerManager_WakeLock", s.WakeLockFlags);
     for (int i = 0; i < 3; ++i)
         ini.WriteInteger("APPFonts", "WarnLevel" + std::to_string(i) + "Color",

@@ -1,7 +1,7 @@
 #pragma once
 // The window's settings file, DROAPPconfig.ini: read-out and row sizes per orientation, the
-// sleep setting, automatic reconnection, and (written only) the wake-lock flags and the three
-// class colours.
+// sleep setting, automatic reconnection, the chosen controller's address, and (written only)
+// the wake-lock flags and the three class colours.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +17,9 @@ struct TAppSettings {
     double PanelHeightDRO_Landscape = 120.0, PanelHeightDRO_Portrait = 120.0;
     bool DisableSleepMode = false;
     bool ReconnectAutomatically = true; // "APP"/"ReconnectAutomatically"
+    // "APP"/"BTDeviceAddress": the controller the operator chose among devices of one name;
+    // written only once there is one.
+    std::string BTDeviceAddress;
     std::int32_t WakeLockFlags = 0;
     std::array<std::uint32_t, 3> WarnLevelColor{0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
     // Set when the file exists but could not be read as it stands (see TIniFile).
@@ -32,6 +35,7 @@ std::string AppSettingsPath(const std::string& folder);
 // Missing file, keys or unreadable values give the defaults; colours and wake-lock flags are
 // not read (every start uses the built-in ones).
 TAppSettings LoadAppSettings(const std::string& path, char decimalSeparator);
-// The thirteen keys of the design and ReconnectAutomatically, in their fixed order; the file is
-// replaced atomically. EFileWriteError naming the file when the write is refused.
+// The thirteen keys of the design, ReconnectAutomatically and BTDeviceAddress, in their fixed
+// order; the file is replaced atomically. EFileWriteError naming the file when the write is
+// refused.
 void SaveAppSettings(const std::string& path, char decimalSeparator, const TAppSettings& settings);

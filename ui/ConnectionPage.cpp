@@ -32,13 +32,28 @@ void TConnectionPage::KnownDevicesClick() {
     FHost.Link().GetKnownDevices(list);
 }
 
+void TConnectionPage::SelectConfiguredDevice() {
+    const QString name = QString::fromStdString(FHost.Link().BTDeviceName());
+    const QString address = QString::fromStdString(FHost.Link().BTDeviceAddress());
+    for (int i = 0; i < ui.cbDevices->count(); ++i)
+        if (!address.isEmpty() && ui.cbDevices->itemText(i) == name &&
+            ui.cbDevices->itemData(i).toString() == address) {
+            const QSignalBlocker blocker(ui.cbDevices);
+            ui.cbDevices->setCurrentIndex(i);
+        }
+}
+
 void TConnectionPage::cbDevicesChange() {
-    if (ui.cbDevices->count() > 0 && ui.cbDevices->currentIndex() >= 0)
+    if (ui.cbDevices->count() > 0 && ui.cbDevices->currentIndex() >= 0) {
         FHost.Link().SetBTDeviceName(ui.cbDevices->currentText().toStdString());
+        FHost.Link().SetBTDeviceAddress(ui.cbDevices->currentData().toString().toStdString());
+    }
 }
 
 void TConnectionPage::btnConnectClick() {
     if (ui.cbDevices->currentIndex() >= 0) {
+        // the listed entry, also where several devices share its name
+        FHost.Link().SetBTDeviceAddress(ui.cbDevices->currentData().toString().toStdString());
         TDeviceInfo dc;
         const int r = FHost.Link().Connect(ui.cbDevices->currentText().toStdString(), true, dc);
         if (r == DRO_SUCCESS) {

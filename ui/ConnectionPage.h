@@ -12,10 +12,14 @@ public:
 
     // Refills the device list from the paired devices and preselects the configured one.
     void KnownDevicesClick();
-    // The chosen entry becomes the configured device name.
+    // Among entries of the configured name, selects the one of the chosen address (the list's
+    // signals blocked); nothing changes when there is none.
+    void SelectConfiguredDevice();
+    // The chosen entry becomes the configured device name, and its address the chosen one.
     void cbDevicesChange();
-    // Connects to the chosen device; on success checks the versions, starts the poll and gives
-    // row 0's divider its colour back. Always enables the position monitor's timer.
+    // Connects to the chosen device (the listed entry, also among several of one name); on
+    // success checks the versions, starts the poll and gives row 0's divider its colour back.
+    // Always enables the position monitor's timer.
     void btnConnectClick();
     void btnDisconnectClick();
     // "Controller…": the buttons are brought up to date and the controller page opens. Only

@@ -361,6 +361,8 @@ int TmDROMainForm::LoadSettings() {
         Report(QString::fromStdString(*s.LoadProblem));
     DisableSleepMode = s.DisableSleepMode;
     FDROController->SetAutoReconnect(s.ReconnectAutomatically);
+    FDROController->SetBTDeviceAddress(s.BTDeviceAddress);
+    ConnectionPage->SelectConfiguredDevice(); // the list was filled before the address was known
     ConnectionPage->ui.swReconnect->setChecked(s.ReconnectAutomatically);
     mFSHorDRO1 = UsableSize("FSHorDRO1", s.FSHorDRO1);
     mFSVerDRO1 = UsableSize("FSVerDRO1", s.FSVerDRO1);
@@ -397,6 +399,7 @@ int TmDROMainForm::SaveSettings() {
     s.PanelHeightDRO_Portrait = mPanelHeightDRO_Portrait;
     s.DisableSleepMode = DisableSleepMode;
     s.ReconnectAutomatically = FDROController->AutoReconnect();
+    s.BTDeviceAddress = FDROController->BTDeviceAddress();
     s.WakeLockFlags = mWakeLockFlags;
     s.WarnLevelColor = WarnLevelColor;
     SaveAppSettings(AppSettingsPath(FOptions.documentsFolder), SettingsDecimalSeparator(), s);

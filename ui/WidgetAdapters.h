@@ -29,8 +29,8 @@ class TComboDeviceList : public TDeviceListControl {
 public:
     explicit TComboDeviceList(QComboBox* combo) : FCombo(combo) {}
     void Clear() override { FCombo->clear(); }
-    void AddItem(const std::string& name) override {
-        FCombo->addItem(QString::fromStdString(name));
+    void AddItem(const std::string& name, const std::string& address) override {
+        FCombo->addItem(QString::fromStdString(name), QString::fromStdString(address));
     }
     void SetSelectedIndex(int index) override { FCombo->setCurrentIndex(index); }
 

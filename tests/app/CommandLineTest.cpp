@@ -70,6 +70,10 @@ TEST(CommandLine, WrongArgumentsPrintTheUsageAndEndWithTwo) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--bogus"}, "Unknown option 'bogus'"},
         {{"--size", "large"}, "--size takes WIDTHxHEIGHT"},
+        {{"--size", "99999999999x10"}, "--size takes sides from 320 to 8192 pixels"},
+        {{"--size", "100000x100000"}, "--size takes sides from 320 to 8192 pixels"},
+        {{"--size", "30000x30000"}, "--size takes sides from 320 to 8192 pixels"},
+        {{"--size", "319x480"}, "--size takes sides from 320 to 8192 pixels"},
         {{"--grab"}, "Missing value after '--grab'"},
         {{"stray"}, "Unexpected argument: stray"},
     };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -205,6 +206,11 @@ TEST_F(ControllerSettings, DamagedFileIsReportedLoadedAsFarAsPossibleAndKept) {
          "[5\nfoo=1\n[Settings]\nTimerInterval=250\n[DROAxis_0DRO]\nR0x=123456\n"},
         {"NUL bytes, a section line without \"]\"",
          "[Settings\nTimerInterval=250\n[DROAxis_0DRO]\nR0x=1234" + nul + "56\n"},
+        // the reader skips the signature; the check must see the line behind it
+        {"a section line without \"]\"", "\xEF\xBB\xBF[A\nB=1\n[DROAxis_0DRO]\nR0x=123456\n"},
+        // a runaway file: what fits the first MiB is loaded, the rest is not even read
+        {"larger than 1 MiB, only its beginning was read",
+         "[DROAxis_0DRO]\nR0x=123456\n" + std::string(2 << 20, ';') + "\nR0x=7\n"},
     };
     for (const auto& [damage, text] : files) {
         Panel panel;
@@ -228,6 +234,32 @@ TEST_F(ControllerSettings, DamagedFileIsReportedLoadedAsFarAsPossibleAndKept) {
         EXPECT_EQ(ReadWholeFile(panel.path), once) << damage;
         EXPECT_EQ(DamagedCopies(panel.folder).size(), 1u);
     }
+}
+
+// The name for the damaged copy is taken (an earlier copy, or any file): the copy goes under a
+// free name and nothing that was there is lost.
+TEST_F(ControllerSettings, DamagedCopyNeverReplacesAnotherFile) {
+    const std::string damaged = "[Settings\nTimerInterval=250\n";
+    WriteWholeFile(path, damaged);
+    std::vector<std::string> others;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second <= now + 3; ++second) {
+        std::tm local{};
+        ::localtime_r(&second, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string name = path + ".damaged-" + stamp;
+        WriteWholeFile(name, "earlier copy " + name);
+        others.push_back(name);
+    }
+    EXPECT_THROW(Load(), ESettingsFileError);
+    Save();
+    for (const std::string& name : others)
+        EXPECT_EQ(ReadWholeFile(name), "earlier copy " + name);
+    int copies = 0;
+    for (const std::string& name : DamagedCopies(folder))
+        copies += ReadWholeFile(name) == damaged;
+    EXPECT_EQ(copies, 1);
 }
 
 TEST_F(ControllerSettings, UnreadableFileIsReportedAndNotReplaced) {

@@ -21,10 +21,14 @@ struct FakeMessages : TUserMessages {
 struct FakeDeviceList : TDeviceListControl {
     void Clear() override {
         items.clear();
+        addresses.clear();
         selected = -1;
     }
-    void AddItem(const std::string& name) override { items.push_back(name); }
+    void AddItem(const std::string& name, const std::string& address) override {
+        items.push_back(name);
+        addresses.push_back(address);
+    }
     void SetSelectedIndex(int index) override { selected = index; }
-    std::vector<std::string> items;
+    std::vector<std::string> items, addresses;
     int selected = -1;
 };

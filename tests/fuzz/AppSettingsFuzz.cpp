@@ -1,6 +1,6 @@
 // DROAPPconfig.ini as the fuzzer writes it: loaded, its sizes brought into range and converted
-// to pixels as the window does, saved, and loaded and saved again; the second save must give
-// the text of the first.
+// to pixels as the window does, saved, and loaded and saved again; the saved file must load
+// without a problem and the second save must give the text of the first.
 
 #include "AppSettings.h"
 #include "FuzzFolder.h"
@@ -44,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveAppSettings(path, separator, first);
     const std::string once = ReadFuzzFile(path);
     const TAppSettings second = Corrected(LoadAppSettings(path, separator));
+    if (second.LoadProblem) {
+        std::fprintf(stderr, "a saved file does not load cleanly: %s\n%s\n",
+                     second.LoadProblem->c_str(), once.c_str());
+        std::abort();
+    }
     Use(second);
     SaveAppSettings(path, separator, second);
     const std::string twice = ReadFuzzFile(path);

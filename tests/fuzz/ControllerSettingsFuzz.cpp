@@ -1,7 +1,7 @@
 // DROconfig.ini as the fuzzer writes it: loaded, used as the read-outs use it, saved, and
-// loaded and saved again. Whatever the input, nothing may crash or be undefined, and the second
-// save must give the text of the first (a file must not change, let alone grow, from one save
-// to the next).
+// loaded and saved again. Whatever the input, nothing may crash or be undefined, a saved file
+// must load without a problem, and the second save must give the text of the first (a file
+// must not change, let alone grow, from one save to the next).
 
 #include "AxisErrors.h"
 #include "ControllerSettings.h"
@@ -65,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     first.Load(path, separator);
     first.Display(separator);
     const std::string once = first.Save(path, separator);
+    if (const auto& problem = TIniFile(path, separator).LoadProblem()) {
+        std::fprintf(stderr, "a saved file does not load cleanly: %s\n%s\n", problem->c_str(),
+                     once.c_str());
+        std::abort();
+    }
 
     TPanel second;
     second.Load(path, separator);

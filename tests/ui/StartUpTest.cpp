@@ -9,6 +9,7 @@
 #include "SystemSettingsPage.h"
 #include "WindowFixture.h"
 
+#include <QComboBox>
 #include <QFontInfo>
 #include <QStackedWidget>
 
@@ -72,6 +73,39 @@ TEST_F(NoDevice, WithoutASelectionNothingIsConnected) {
     }
     EXPECT_TRUE(form->ConnectionPage->ui.btnConnect->isEnabled());
     EXPECT_FALSE(form->ConnectionPage->ui.btnDisconnect->isEnabled());
+}
+
+// Two dividing heads whose modules carry the same name: the panel connects to the one the
+// operator chose (remembered by address in DROAPPconfig.ini), not to whichever sorts last.
+class TwoOfOneName : public WindowTest {
+protected:
+    TwoOfOneName()
+        : WindowTest({{"MIRVO_DRO", "98:D3:31:00:00:0A"}, {"MIRVO_DRO", "98:D3:31:00:00:0B"}}) {}
+    std::string StoredAddress() const {
+        return TIniFile(folder.file("DROAPPconfig.ini")).ReadString("APP", "BTDeviceAddress", "");
+    }
+};
+
+TEST_F(TwoOfOneName, TheChosenDeviceIsRememberedByItsAddress) {
+    Create(); // nothing chosen yet: the last of the name is listed and connected
+    QComboBox* devices = form->ConnectionPage->ui.cbDevices;
+    EXPECT_EQ(devices->currentIndex(), 1);
+    EXPECT_EQ(manager.LastAddress(), "98:D3:31:00:00:0B");
+
+    devices->setCurrentIndex(0); // the operator's choice
+    form->ConnectionPage->ui.btnDisconnect->click();
+    form->ConnectionPage->ui.btnConnect->click();
+    EXPECT_EQ(manager.LastAddress(), "98:D3:31:00:00:0A");
+    form->close();
+    form.reset();
+    EXPECT_EQ(StoredAddress(), "98:D3:31:00:00:0A");
+    EXPECT_EQ(TIniFile(folder.file("DROconfig.ini")).ReadString("Connection", "BTDeviceName", ""),
+              "MIRVO_DRO")
+        << "the name stays where it was";
+
+    Create(); // the next start takes the chosen one again
+    EXPECT_EQ(form->ConnectionPage->ui.cbDevices->currentIndex(), 0);
+    EXPECT_EQ(manager.LastAddress(), "98:D3:31:00:00:0A");
 }
 
 TEST_F(WindowTest, AdapterSwitchedOffIsReportedAndStartUpGoesOn) {
