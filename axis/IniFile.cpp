@@ -63,6 +63,44 @@ int ReadFileBytes(const std::string& path, std::size_t limit, std::string& conte
     return 0;
 }
 
+// Takes out UTF-8 signatures that begin a line (after its blanks).
+void RemoveSignaturesAtLineStarts(std::string& content) {
+    const std::string_view signature(cUtf8Signature);
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t at = start;
+        while (at < content.size() && (content[at] == ' ' || content[at] == '\t'))
+            ++at;
+        while (std::string_view(content).substr(at, signature.size()) == signature)
+            content.erase(at, signature.size());
+        const std::size_t end = content.find('\n', at);
+        start = end == std::string::npos ? content.size() : end + 1;
+    }
+}
+
+// Takes out lines that open a section without closing it; true when there were any.
+bool RemoveUnclosedSectionLines(std::string& content) {
+    std::string kept;
+    kept.reserve(content.size());
+    bool unclosed = false;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        end = end == std::string::npos ? content.size() : end + 1;
+        const std::string_view line(content.data() + start, end - start);
+        const std::size_t first = line.find_first_not_of(" \t");
+        const bool opensSection = first != std::string_view::npos && line[first] == '[';
+        if (opensSection && line.find(']', first) == std::string_view::npos)
+            unclosed = true;
+        else
+            kept.append(line);
+        start = end;
+    }
+    if (unclosed)
+        content.swap(kept);
+    return unclosed;
+}
+
 // Takes out what the INI reader cannot keep stable: NUL bytes (it stops reading at the first)
 // and lines that open a section without closing it (it would take the following lines into the
 // section's name, one more on every save). Returns what was found, empty for a sound file.
@@ -85,28 +123,11 @@ std::string Sanitize(std::string& content) {
         content.erase(std::remove(content.begin(), content.end(), '\0'), content.end());
         found = "NUL bytes";
     }
-    // The reader skips a UTF-8 signature at the start (and then one more): the line checks
-    // below must see the lines it sees, so none is left for it.
-    while (content.rfind(cUtf8Signature, 0) == 0)
-        content.erase(0, std::strlen(cUtf8Signature));
-    std::string kept;
-    kept.reserve(content.size());
-    bool unclosed = false;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        end = end == std::string::npos ? content.size() : end + 1;
-        const std::string_view line(content.data() + start, end - start);
-        const std::size_t first = line.find_first_not_of(" \t");
-        const bool opensSection = first != std::string_view::npos && line[first] == '[';
-        if (opensSection && line.find(']', first) == std::string_view::npos)
-            unclosed = true;
-        else
-            kept.append(line);
-        start = end;
-    }
-    if (unclosed) {
-        content.swap(kept);
+    // The reader skips a UTF-8 signature at the very start, and a key behind one elsewhere
+    // would be written back at the start of a line, where the next load might skip it too and
+    // find a section line. A signature has no place at the start of a line: it goes.
+    RemoveSignaturesAtLineStarts(content);
+    if (RemoveUnclosedSectionLines(content)) {
         found += found.empty() ? "" : ", ";
         found += "a section line without \"]\"";
     }

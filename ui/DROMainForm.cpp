@@ -222,6 +222,15 @@ void TmDROMainForm::OpenPage(const QString& page) {
         {QStringLiteral("tabRawValues"), QStringLiteral("lbiRawValueTabWin")},
         {QStringLiteral("tabDebugwin"), QStringLiteral("lbiDebugWin")},
         {QStringLiteral("tabInfo"), QStringLiteral("ListBoxItem21")}};
+    // Pages of an axis open from row 0's buttons, which fill them first.
+    const std::map<QString, QPushButton*> rowButtons = {
+        {QStringLiteral("tabSetR0"), mAxisItem[0].Name},
+        {QStringLiteral("tabWxList"), mAxisItem[0].W},
+        {QStringLiteral("tabDivSel"), mAxisItem[0].Divider}};
+    if (const auto button = rowButtons.find(page); button != rowButtons.end()) {
+        button->second->click();
+        return;
+    }
     const auto entry = kEntries.find(page);
     if (entry == kEntries.end()) {
         ShowPage(page);

@@ -94,8 +94,9 @@ public:
     TDROAxis& SelectedAxisModel() override { return *FDROController->axis(mAxisSelIdx); }
     const TAxisItem& Row(int index) const override { return mAxisItem.at(index); }
     void ShowPage(const QString& page) override;
-    // Opens a page as the operator does: through its settings entry where it has one, so the
-    // page is filled first (the about page's version, the system page's values, …).
+    // Opens a page as the operator does: through its settings entry or row 0's button where it
+    // has one, so the page is filled first (the about page's version, the system page's
+    // values, the reference page's R0, …).
     void OpenPage(const QString& page);
     void AddDeviceInfoLine(const std::string& line) override;
     void AddDebugLine(const std::string& line) override;

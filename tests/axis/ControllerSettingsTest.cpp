@@ -208,6 +208,10 @@ TEST_F(ControllerSettings, DamagedFileIsReportedLoadedAsFarAsPossibleAndKept) {
          "[Settings\nTimerInterval=250\n[DROAxis_0DRO]\nR0x=1234" + nul + "56\n"},
         // the reader skips the signature; the check must see the line behind it
         {"a section line without \"]\"", "\xEF\xBB\xBF[A\nB=1\n[DROAxis_0DRO]\nR0x=123456\n"},
+        {"a section line without \"]\"",
+         "\xEF\xBB\xBF[A\n\xEF\xBB\xBF[A\nB=1\n[DROAxis_0DRO]\nR0x=123456\n"},
+        {"a section line without \"]\"", // a key behind a signature: no section once saved
+         "[A\n \xEF\xBB\xBF[x=1\n[DROAxis_0DRO]\nR0x=123456\n"},
         // a runaway file: what fits the first MiB is loaded, the rest is not even read
         {"larger than 1 MiB, only its beginning was read",
          "[DROAxis_0DRO]\nR0x=123456\n" + std::string(2 << 20, ';') + "\nR0x=7\n"},

@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     first.Load(path, separator);
     first.Display(separator);
     const std::string once = first.Save(path, separator);
-    if (const auto& problem = TIniFile(path, separator).LoadProblem()) {
-        std::fprintf(stderr, "a saved file does not load cleanly: %s\n%s\n", problem->c_str(),
-                     once.c_str());
+    if (const TIniFile saved(path, separator); saved.LoadProblem()) {
+        std::fprintf(stderr, "a saved file does not load cleanly: %s\n%s\n",
+                     saved.LoadProblem()->c_str(), once.c_str());
         std::abort();
     }
 
