@@ -63,7 +63,7 @@ void GrabWhenLive(TmDROMainForm& form, const QString& file, const QString& page)
     auto sinceOpened = std::make_shared<int>(-1);
     QObject::connect(timer, &QTimer::timeout, &form,
                      [&form, file, page, timer, livePolls, waited, sinceOpened] {
-                         if (form.mAxisItem[0].Value->text() != QStringLiteral("XXX.XX"))
+                         if (form.Row(0).Value->text() != QStringLiteral("XXX.XX"))
                              ++*livePolls;
                          if (*sinceOpened < 0) {
                              if (*livePolls < 10 && ++*waited < 150)

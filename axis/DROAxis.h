@@ -63,6 +63,7 @@ public:
         FParams->Transmission->EncoderResolution = value;
     }
     TTransmission& mGetTransmission() { return *FParams->Transmission; }
+    const TTransmission& mGetTransmission() const { return *FParams->Transmission; }
     void mSetTransmission(const TTransmission& value) { *FParams->Transmission = value; }
 
     // The parameter set's sections, then "CurrentW0Index", "Buzzer" and "R0x" of the axis's

@@ -87,7 +87,8 @@ struct Panel {
         };
         form = std::make_unique<TmDROMainForm>(manager, options);
         form->resize(1024, 600);
-        form->mTMRBuzzer->start(); // the monitor's tick runs as while a buzzer is on
+        form->findChild<QTimer*>(QStringLiteral("mTMRBuzzer"))
+            ->start(); // the monitor's tick runs as while a buzzer is on
     }
     TempFolder folder;
     sim::SimBluetoothManager manager;
@@ -223,7 +224,7 @@ int First(const std::string& kind, int timerInterval) {
     Panel p(timerInterval);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (p.form->mAxisItem[0].Value->text() != QStringLiteral("XXX.XX")) {
+        if (p.form->Row(0).Value->text() != QStringLiteral("XXX.XX")) {
             p.form->repaint(); // on screen
             QApplication::exit(0);
         }

@@ -15,10 +15,12 @@ inline constexpr int DRO_ERR_NOT_ACCEPTED = -2;
 inline constexpr int DRO_ERR_INVALID_AXIS = -5;
 inline constexpr int DRO_ERR_CRC = -6;
 
-// The ConnectionCode of the connected and disconnected events: the operator's own connect or
-// disconnect (and start-up), or the link's own doing (a lost link, an automatic reconnection).
+// The ConnectionCode of the connected and disconnected events, who caused them: the operator's
+// own connect or disconnect (and start-up), the link's own doing (a lost link, an automatic
+// reconnection), or the controller's jump into its boot loader.
 inline constexpr int DRO_LINK_BY_OPERATOR = 0;
 inline constexpr int DRO_LINK_AUTOMATIC = 1;
+inline constexpr int DRO_LINK_BOOT_LOADER = 2;
 
 // The reply's status code that means "accepted".
 inline constexpr std::uint8_t DRO_DTMOK = 0;

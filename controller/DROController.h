@@ -1,16 +1,15 @@
 #pragma once
 // TDROController: the panel's one object for the controller board. It owns the three axes and
-// the poll timer, finds the controller among the Bluetooth devices, opens and closes the link,
-// runs every command of the protocol, polls, and keeps the controller settings file.
+// the link's parts, and keeps the controller's documented operations, delegating:
+//   TControllerSettingsStore  (SettingsStore)   DROconfig.ini, its load error, a kept save error
+//   TExchange                 (Exchange)        one request and its reply within the deadline
+//   TLinkPoll                 (LinkPoll)        the poll timer, the live records, link health
+//   TLinkConnection           (LinkConnection)  device lookup, the link, reconnection
+// The command set is its own (DROControllerCommands.cpp): every command builds its payload
+// through WireRecords/ByteOrder and goes out through the exchange.
 //
 // Everything runs on the user-interface thread; every exchange blocks it until the reply is
-// complete or its time-out has passed. The implementation is split by concern:
-//   DROController.cpp            construction, destruction, settings, debug lines
-//   DROControllerTransport.cpp   SendReceive, SendBuf
-//   DROControllerCommands.cpp    the command set
-//   DROControllerPoll.cpp        the poll timer and the live records
-//   DROControllerConnection.cpp  device lookup, connect, disconnect
-//   DROControllerReconnect.cpp   a lost link, automatic reconnection, the link line
+// complete or its time-out has passed.
 
 #include "Bluetooth.h"
 #include "ControllerSettings.h"
@@ -29,9 +28,12 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 
 class QTimer;
+class TControllerSettingsStore;
+class TExchange;
+class TLinkConnection;
+class TLinkPoll;
 
 class TDROController : public QObject {
 public:
@@ -41,7 +43,7 @@ public:
     using TLinkStateChanged = std::function<void(TDROController& Sender)>;
 
     // Creates the axes and the disabled poll timer, then loads DROconfig.ini from
-    // settingsFolder. A stored work-piece index that could not be used is kept in
+    // settingsFolder. A file that could not be used as it stands is kept in
     // SettingsLoadError() for the window to show.
     TDROController(TBluetoothManager& manager, std::string settingsFolder,
                    QObject* owner = nullptr);
@@ -55,9 +57,12 @@ public:
     void SetUserMessages(TUserMessages* messages) { mMessages = messages; }
     // Runs pending user-interface events once before the blocking connect, so the window
     // shows "Connecting:". Default: Qt's event loop without user input.
-    void SetProcessEvents(std::function<void()> process) { mProcessEvents = std::move(process); }
+    void SetProcessEvents(std::function<void()> process);
 
     void SetOnDROChanged(TDROChanged handler) { mOnDROChanged = std::move(handler); }
+    // Link up and down, with the cause as ConnectionCode: DRO_LINK_BY_OPERATOR (the
+    // operator's connect or disconnect, start-up's connect), DRO_LINK_AUTOMATIC (a lost link,
+    // an automatic reconnection), DRO_LINK_BOOT_LOADER (the jump into the boot loader).
     void SetOnDROConnected(TDROConnection handler) { mOnDROConnected = std::move(handler); }
     void SetOnDRODisconnected(TDROConnection handler) { mOnDRODisconnected = std::move(handler); }
     void SetOnDROW0xChanged(TDROW0xChanged handler) { mOnDROW0xChanged = std::move(handler); }
@@ -68,24 +73,24 @@ public:
     }
 
     // --- properties ---------------------------------------------------------------------------
-    const std::string& BTDeviceName() const { return mLink.BTDeviceName; }
-    void SetBTDeviceName(std::string name) { mLink.BTDeviceName = std::move(name); }
+    const std::string& BTDeviceName() const;
+    void SetBTDeviceName(std::string name);
     // The address of the device the operator chose: among paired devices of the same name it
     // is the one listed as configured and connected to. Empty: none chosen (the list then takes
     // the last device of the name, the lookup the first). Kept by the window's settings file.
     const std::string& BTDeviceAddress() const { return mDeviceAddress; }
     void SetBTDeviceAddress(std::string address) { mDeviceAddress = std::move(address); }
-    bool ControllerBuzzer() const { return mLink.ControllerBuzzer; }
-    void SetControllerBuzzer(bool on) { mLink.ControllerBuzzer = on; }
+    bool ControllerBuzzer() const;
+    void SetControllerBuzzer(bool on);
     bool isConnected() const { return mGetConnectionState(); }
     bool mGetConnectionState() const;
     TDROAxis* axis(int Index) const { return mGetAxis(Index); }
     TDROAxis* mGetAxis(int Index) const;
     std::uint16_t mGetCustomDivider(int axis) const;
-    QTimer& mDROTimer() const { return *mTimer; }
-    std::uint8_t ControllerFlags() const { return mControllerFlags; }
-    const std::optional<std::string>& SettingsLoadError() const { return mSettingsLoadError; }
-    const std::string& SettingsFileName() const { return mSettingsFile; }
+    QTimer& mDROTimer() const;
+    std::uint8_t ControllerFlags() const;
+    const std::optional<std::string>& SettingsLoadError() const;
+    const std::string& SettingsFileName() const;
 
     // --- settings -----------------------------------------------------------------------------
     void SetDefaultValues();
@@ -96,9 +101,9 @@ public:
     int SaveSettings();
     // A settings-file error of the commands that save on their way (custom divider, R0, W0,
     // parameter update): kept, not raised, so that the rest of the operator's action still
-    // goes out as on a writable disk; the first one is taken once by whoever reports it after
-    // the action (the window's handler boundary). The file is written again at exit.
-    std::optional<std::string> TakeSettingsSaveError() { return std::exchange(mSaveError, {}); }
+    // goes out as on a writable disk; taken once by whoever reports it after the action. The
+    // file is written again at exit.
+    std::optional<std::string> TakeSettingsSaveError();
 
     // --- debug lines -------------------------------------------------------------------------
     void AddDebug(const std::string& S);
@@ -106,8 +111,8 @@ public:
     void AddComDebug(const std::string& S);
 
     // --- transport ----------------------------------------------------------------------------
-    // One framed exchange. InData receives the reply from its identifier on (start byte
-    // dropped); ReceiveLength its DataLen. DRO_SUCCESS, DRO_ERR_SEND_FAIL or DRO_ERR_CRC.
+    // One framed exchange (TExchange). InData receives the reply from its identifier on (start
+    // byte dropped); ReceiveLength its DataLen. DRO_SUCCESS, DRO_ERR_SEND_FAIL or DRO_ERR_CRC.
     int SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const std::uint8_t* Data,
                     std::uint32_t ExpectedLength, std::uint32_t& ReceiveLength,
                     std::span<std::uint8_t> InData, std::uint16_t Timeout);
@@ -157,9 +162,11 @@ public:
     std::shared_ptr<TBluetoothDevice> FindBTDevice(const std::string& Device);
     bool DeviceFound();
     // The operator's connect (and start-up's): a link is wanted from now on if it comes up.
+    // Once the start-up requests are done the poll starts, its first request at once.
     int Connect(const std::string& DeviceName, bool Secure, TDeviceInfo& DC);
-    // The operator's disconnect: no link is wanted, a reconnection under way stops.
-    int Disconnect();
+    // The operator's disconnect (or the boot loader's, with that cause): no link is wanted, a
+    // reconnection under way stops; the disconnected event follows in every case.
+    int Disconnect(int Cause = DRO_LINK_BY_OPERATOR);
     void DiscoveryEnd(const TBluetoothDeviceList& ADeviceList);
 
     // --- link health and automatic reconnection --------------------------------------------
@@ -169,71 +176,43 @@ public:
     // that stops answering is asked once a second, without waiting for the reply, until it
     // answers again.
     void SetAutoReconnect(bool on);
-    bool AutoReconnect() const { return mAutoReconnect; }
-    const TLinkHealth& Health() const { return mHealth; }
-    QTimer& ReconnectTimer() const { return *mReconnectTimer; }
+    bool AutoReconnect() const;
+    const TLinkHealth& Health() const;
+    QTimer& ReconnectTimer() const;
     // Stops the poll and any reconnection (shut-down).
     void StopTimers();
 
 private:
-    int ConnectLink(const std::string& DeviceName, bool Secure, TDeviceInfo& DC, bool reconnection);
-    // The poll while backed off: a request once a second, its reply looked for at each tick.
-    // No value when there is nothing to report yet.
-    std::optional<int> ProbeControllerInfo();
-    // A controller-info reply frame (start byte first) whose exchange has completed.
-    int TakeControllerInfo(std::span<const std::uint8_t> frame);
-    void LinkLost();
-    void ScheduleReconnect(int attempt, std::string reason);
-    void ReconnectAttempt();
+    // The start-up requests on a fresh link: device information, then every axis's
+    // parameters, divider slot and buzzer state.
+    void SendStartUp();
+    void LinkUp(int cause);
+    void LinkDown(int cause);
     void NotifyLinkState();
-
     // The standard command: send, then judge the exchange and the status code.
     int Command(std::uint8_t cmd, const TBytes& payload, std::uint32_t expectedLength,
                 TBytes& inData);
     void ShowMessage(const std::string& text);
     void mW0xCurrentChanged(TDROAxis& Sender);
-    // SaveSettings, an error kept for TakeSettingsSaveError.
+    std::array<TDROAxis*, MAX_AXES> Axes() const;
+    // SaveSettings, a refused write kept for TakeSettingsSaveError.
     void SaveSettingsKeepingError();
 
-    std::shared_ptr<TBluetoothDevice> LDevice;
-    std::unique_ptr<TBluetoothSocket> LSocket;
-    TBluetoothManager& Manager;
-    TBluetoothDeviceList DiscoveredDevices;
-    const std::string TestServiceClass_UUID = cSerialPortServiceUUID;
-    QTimer* mTimer = nullptr; // owned through QObject parenthood
     TTextPane* mDebug = nullptr;
-    TBluetoothDeviceList PairedDevices;
+    TTextPane* meComDebug = nullptr;
+    TUserMessages* mMessages = nullptr;
     TDROChanged mOnDROChanged;
     TDROConnection mOnDROConnected;
     TDROConnection mOnDRODisconnected;
     TDROW0xChanged mOnDROW0xChanged;
     TLinkStateChanged mOnLinkStateChanged;
-    TLinkSettings mLink; // BTDeviceName, ControllerBuzzer, TimerInterval (as loaded)
     std::string mDeviceAddress;
-    TTextPane* meComDebug = nullptr;
-    std::uint8_t mControllerFlags = 0;
+    TDeviceInfo mStartUpInfo; // the device information of the last start-up sequence
     std::array<std::unique_ptr<TDROAxis>, MAX_AXES> mAxis;
 
-    TUserMessages* mMessages = nullptr;
-    std::function<void()> mProcessEvents;
-    std::string mSettingsFolder;
-    std::string mSettingsFile;
-    std::optional<std::string> mSettingsLoadError;
-    std::optional<std::string> mSaveError;
-
-    TLinkHealth mHealth;
-    QTimer* mReconnectTimer = nullptr; // single shot, owned through QObject parenthood
-    bool mAutoReconnect = true;
-    bool mWantLink = false; // a link came up and the operator has not ended it
-    bool mQuiet = false;    // messages go to the debug pane (automatic attempts)
-    int mReconnectAttempt = 0;
-    std::string mLinkDeviceName; // of the last link that came up
-    bool mLinkSecure = true;
-    std::string mLastConnectError;
-    bool mProbeSent = false;
-    std::uint32_t mProbeSentAt = 0;
-    TBytes mProbeBytes; // what arrived of the probe's reply so far
+    // the parts, destroyed in reverse order: the connection (which closes the link) first
+    std::unique_ptr<TControllerSettingsStore> mSettings;
+    std::unique_ptr<TExchange> mExchange;
+    std::unique_ptr<TLinkPoll> mPoll;
+    std::unique_ptr<TLinkConnection> mConnection;
 };
-
-// Copies one axis record of the poll reply into the axis (nothing when the axis is missing).
-void SetDROInfoRec(const TDROInfoRec& ControllerInfo, TDROAxis* axis);

@@ -2,6 +2,7 @@
 
 #include "AxisConstants.h"
 #include "ByteOrder.h"
+#include "LinkConnection.h"
 #include "Rounding.h"
 
 #include <stdexcept>
@@ -246,8 +247,7 @@ int TDROController::SetHC05Config() {
 
 int TDROController::JumpBootloader() {
     // The controller leaves the link for its boot loader: that is no loss to repair.
-    mWantLink = false;
-    mReconnectTimer->stop();
+    mConnection->EndWish();
     TBytes in(cIN_DATA_SIZE);
     std::uint32_t receiveLength = 0;
     return SendReceive(DRO_JUMP_BOOTLOADER, 0, nullptr, 0, receiveLength, in, stdBTIO_TIMEOUT);

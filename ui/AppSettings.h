@@ -10,17 +10,18 @@
 
 inline constexpr const char* cDROAppConfigFileName = "DROAPPconfig.ini";
 
+// The window's own settings, under the names of the window's fields they stand for.
 struct TAppSettings {
-    double FSHorDRO1 = 60.0, FSVerDRO1 = 60.0;
-    double FSHorAddInfo1 = 60.0, FSVerAddInfo1 = 60.0;
-    double FSHorDivider = 60.0, FSVerDivider = 60.0;
-    double PanelHeightDRO_Landscape = 120.0, PanelHeightDRO_Portrait = 120.0;
+    double mFSHorDRO1 = 60.0, mFSVerDRO1 = 60.0;         // read-out font, landscape, portrait
+    double mFSHorAddInfo1 = 60.0, mFSVerAddInfo1 = 60.0; // "Info line 1": stored, not applied
+    double mFSHorDivider = 60.0, mFSVerDivider = 60.0;   // "Divider": stored, not applied
+    double mPanelHeightDRO_Landscape = 120.0, mPanelHeightDRO_Portrait = 120.0;
     bool DisableSleepMode = false;
     bool ReconnectAutomatically = true; // "APP"/"ReconnectAutomatically"
     // "APP"/"BTDeviceAddress": the controller the operator chose among devices of one name;
     // written only once there is one.
     std::string BTDeviceAddress;
-    std::int32_t WakeLockFlags = 0;
+    std::int32_t mWakeLockFlags = 0;
     std::array<std::uint32_t, 3> WarnLevelColor{0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
     // Set when the file exists but could not be read as it stands (see TIniFile).
     std::optional<std::string> LoadProblem;

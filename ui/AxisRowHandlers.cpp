@@ -1,6 +1,6 @@
 // The handlers of the axis rows' buttons (the main page).
 
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "DividerPage.h"
 #include "MainPage.h"
 #include "Pictures.h"
@@ -49,8 +49,7 @@ void TMainPage::btnAxisValue0Click(QObject* Sender) {
     if (row < 0)
         return;
     FHost->SelectAxis(static_cast<std::uint8_t>(row));
-    TDROAxis& axis = FHost->SelectedAxisModel();
-    axis.Params().mSetShift(axis.DROInfo().mGetCurrentPos());
+    FHost->Intents().SetRelativeZero(FHost->SelectedAxis());
     QPushButton* shift = FHost->Row(row).ShiftEnable;
     shift->setChecked(true);
     btnAxisShiftEnable0Click(shift);
@@ -62,7 +61,7 @@ void TMainPage::btnAxisShiftEnable0Click(QObject* Sender) {
         return;
     FHost->SelectAxis(static_cast<std::uint8_t>(row));
     QPushButton* shift = FHost->Row(row).ShiftEnable;
-    FHost->SelectedAxisModel().Params().SetShiftEnabled(shift->isChecked());
+    FHost->Intents().EnableShift(FHost->SelectedAxis(), shift->isChecked());
     ShowPicture(shift, TImageList::Shift, shift->isChecked() ? img::ShiftOn : img::ShiftOff);
 }
 
@@ -70,8 +69,7 @@ void TMainPage::btnAxisUnit0Click(QObject* Sender) {
     const int row = RowOf(Sender, &TAxisItem::UnitVal);
     if (row < 0)
         return;
-    TAxisParams& params = FHost->Link().axis(row)->Params();
-    params.ViewMode = params.ViewMode == vmDEGREE ? vmDIVIDER : vmDEGREE;
+    FHost->Intents().ToggleViewMode(static_cast<std::uint8_t>(row));
 }
 
 void TMainPage::btnAxisW0Click(QObject* Sender) {
@@ -87,6 +85,6 @@ void TMainPage::btnAxisDiv0Click(QObject* Sender) {
     if (row < 0)
         return;
     FHost->SelectAxis(static_cast<std::uint8_t>(row));
-    FDividerPage->Fill(FHost->SelectedAxisModel());
+    FDividerPage->Fill(FHost->Intents().Axis(row));
     FHost->ShowPage(QStringLiteral("tabDivSel"));
 }

@@ -1,11 +1,10 @@
 #include "ConnectionPage.h"
 
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "PageHost.h"
 #include "WidgetAdapters.h"
 
 #include <QSignalBlocker>
-#include <QTimer>
 
 TConnectionPage::TConnectionPage(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabConnection"), QStringLiteral("Connection details"), parent),
@@ -21,49 +20,52 @@ TConnectionPage::TConnectionPage(TPageHost& host, QWidget* parent)
             host.Guarded([this] { btnDisconnectClick(); }));
     connect(ui.btnController, &QPushButton::clicked, this,
             host.Guarded([this] { tabConnectionClick(); }));
-    connect(ui.swReconnect, &QCheckBox::clicked, this,
-            host.Guarded([this] { FHost.Link().SetAutoReconnect(ui.swReconnect->isChecked()); }));
+    connect(ui.swReconnect, &QCheckBox::clicked, this, host.Guarded([this] {
+        FHost.Intents().SetAutoReconnect(ui.swReconnect->isChecked());
+    }));
 }
 
 void TConnectionPage::KnownDevicesClick() {
     // Filling the list is not the operator's choice: it must not change BTDeviceName.
     const QSignalBlocker blocker(ui.cbDevices);
     TComboDeviceList list(ui.cbDevices);
-    FHost.Link().GetKnownDevices(list);
+    FHost.Intents().ListDevices(list);
 }
 
-void TConnectionPage::SelectConfiguredDevice() {
-    const QString name = QString::fromStdString(FHost.Link().BTDeviceName());
-    const QString address = QString::fromStdString(FHost.Link().BTDeviceAddress());
+void TConnectionPage::SelectConfiguredDevice(const std::string& name, const std::string& address) {
     for (int i = 0; i < ui.cbDevices->count(); ++i)
-        if (!address.isEmpty() && ui.cbDevices->itemText(i) == name &&
-            ui.cbDevices->itemData(i).toString() == address) {
+        if (!address.empty() && ui.cbDevices->itemText(i).toStdString() == name &&
+            ui.cbDevices->itemData(i).toString().toStdString() == address) {
             const QSignalBlocker blocker(ui.cbDevices);
             ui.cbDevices->setCurrentIndex(i);
         }
 }
 
 void TConnectionPage::cbDevicesChange() {
-    if (ui.cbDevices->count() > 0 && ui.cbDevices->currentIndex() >= 0) {
-        FHost.Link().SetBTDeviceName(ui.cbDevices->currentText().toStdString());
-        FHost.Link().SetBTDeviceAddress(ui.cbDevices->currentData().toString().toStdString());
-    }
+    if (ui.cbDevices->count() > 0 && ui.cbDevices->currentIndex() >= 0)
+        FHost.Intents().ChooseDevice(ui.cbDevices->currentText().toStdString(),
+                                     ui.cbDevices->currentData().toString().toStdString());
 }
 
 void TConnectionPage::btnConnectClick() {
+    // The link up brings the rest (version check, poll, colours): the window does it for every
+    // link that comes up, whoever asked.
     if (ui.cbDevices->currentIndex() >= 0) {
-        // the listed entry, also where several devices share its name
-        FHost.Link().SetBTDeviceAddress(ui.cbDevices->currentData().toString().toStdString());
-        TDeviceInfo dc;
-        const int r = FHost.Link().Connect(ui.cbDevices->currentText().toStdString(), true, dc);
-        if (r == DRO_SUCCESS) {
-            FHost.CheckCompatibility();
-            FHost.Link().mDROTimer().start();
-            SetTextColor(FHost.Row(0).Divider, cColorGreen);
-        }
+        FHost.Intents().Connect(ui.cbDevices->currentText().toStdString(),
+                                ui.cbDevices->currentData().toString().toStdString());
         FHost.UpdateConnectionButtons();
     }
     FHost.StartPositionMonitor();
+}
+
+void TConnectionPage::ShowConnected(bool connected) {
+    ui.btnConnect->setEnabled(!connected);
+    ui.btnDisconnect->setEnabled(connected);
+}
+
+void TConnectionPage::ShowAutoReconnect(bool on) {
+    const QSignalBlocker blocker(ui.swReconnect);
+    ui.swReconnect->setChecked(on);
 }
 
 void TConnectionPage::tabConnectionClick() {
@@ -72,5 +74,9 @@ void TConnectionPage::tabConnectionClick() {
 }
 
 void TConnectionPage::btnDisconnectClick() {
-    FHost.Disconnect();
+    FHost.Intents().Disconnect(); // the window brings everything down with the link
+}
+
+void TConnectionPage::ShowConnectCaption() {
+    ui.btnConnect->setText(QStringLiteral("Connect"));
 }

@@ -1,6 +1,6 @@
 #include "CustomDividerPage.h"
 
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "PageHost.h"
 
 #include <QListWidgetItem>
@@ -21,8 +21,5 @@ void TCustomDivEditPage::btnSaveCustomDividerClick() {
     const std::int64_t value = ui.nbUserDivider->IntValue();
     if (FCustomItem)
         FCustomItem->setText(ui.nbUserDivider->text());
-    const std::uint8_t axis = FHost.SelectedAxis();
-    FHost.Link().SetCustomDivider(axis, static_cast<std::uint16_t>(value));
-    if (FHost.SelectedAxisModel().mGetCurrentDividerIndex() == cCUSTOM_DIVIDER_IDX)
-        FHost.Link().SetDividerIndex(axis, cCUSTOM_DIVIDER_IDX);
+    FHost.Intents().SetCustomDivider(FHost.SelectedAxis(), value);
 }

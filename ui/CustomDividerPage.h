@@ -7,9 +7,6 @@
 class QListWidgetItem;
 class TPageHost;
 
-// The custom divider is 16 bits in the model, on the wire and in the file.
-inline constexpr std::int64_t cMaxCustomDivider = 65535;
-
 class TCustomDivEditPage : public TPage {
 public:
     TCustomDivEditPage(TPageHost& host, QWidget* parent = nullptr);

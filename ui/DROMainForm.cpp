@@ -7,6 +7,7 @@
 #include "DebugWinPage.h"
 #include "DeviceInfoPage.h"
 #include "DividerPage.h"
+#include "LinkIntents.h"
 #include "LocaleSeparator.h"
 #include "MainPage.h"
 #include "PositionMonitorPage.h"
@@ -82,31 +83,28 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     connect(TMRDROLabelChange, &QTimer::timeout, this,
             Guarded([this] { TMRDROLabelChangeTimer(); }));
     BuildPages();
-    FDeviceInfoPane = std::make_unique<TPlainTextPane>(DeviceInfoPage->ui.meDeviceInfoDebug);
-    FDebugPane = std::make_unique<TPlainTextPane>(MainPage->ui.meDebug2);
-    FComDebugPane = std::make_unique<TPlainTextPane>(DebugWinPage->ui.meComDebugWin);
-    FStatusPane = std::make_unique<TPlainTextPane>(MainPage->ui.meDebug);
+    FDeviceInfoPane = std::make_unique<TPlainTextPane>(DeviceInfoPage->ReportPane());
+    FDebugPane = std::make_unique<TPlainTextPane>(MainPage->DebugPane());
+    FComDebugPane = std::make_unique<TPlainTextPane>(DebugWinPage->Pane());
+    FStatusPane = std::make_unique<TPlainTextPane>(MainPage->StatusPane());
     if (FOptions.simulated) {
-        MainPage->ui.lblSimulation->show();
+        MainPage->ShowSimulated();
         FStatusPane->AppendLine("Demo: the controller is simulated");
     }
 
     // 1. rows
-    const Ui::MainPage& m = MainPage->ui;
-    mAxisItem[0] = {m.btnAxisName0, m.btnAxisValue0, m.btnAxisBuzzer0,     m.btnAxisUnit0,
-                    m.btnAxisW0,    m.btnAxisDiv0,   m.btnAxisShiftEnable0};
-    mAxisItem[1] = {m.btnAxisName1, m.btnAxisValue1, m.btnAxisBuzzer1,     m.btnAxisUnit1,
-                    m.btnAxisW1,    m.btnAxisDiv1,   m.btnAxisShiftEnable1};
-    mAxisItem[2] = {m.btnAxisName2, m.btnAxisValue2, m.btnAxisBuzzer2,     m.btnAxisUnit2,
-                    m.btnAxisW2,    m.btnAxisDiv2,   m.btnAxisShiftEnable2};
-    mAxisPanel = {m.pnlAxis0, m.pnlAxis1, m.pnlAxis2};
+    for (int i = 0; i < 3; ++i) {
+        mAxisItem[i] = MainPage->Row(i);
+        mAxisPanel[i] = MainPage->Panel(i);
+        mAxisSecondLine[i] = MainPage->SecondLine(i);
+    }
     MainPage->ConnectRows(*this, *SetR0Page, *DivSelPage);
     for (const TAxisItem& item : mAxisItem)
         connect(item.Buzzer, &QPushButton::clicked, this,
                 Guarded([this, sender = item.Buzzer] { btnAxisBuzzer0Click(sender); }));
-    mAxisSecondLine = {m.pnlAxis01, m.pnlAxis11, m.pnlAxis21};
-    // 2.-3. the controller link, which loads DROconfig.ini
+    // 2.-3. the controller link, which loads DROconfig.ini; the pages' intents over it
     FDROController = std::make_unique<TDROController>(bluetooth, FOptions.documentsFolder);
+    FIntents = std::make_unique<TLinkIntents>(*FDROController);
     FDROController->SetUserMessages(&FMessages);
     FDROController->SetDebugMemo(FDeviceInfoPane.get());
     if (const auto& error = FDROController->SettingsLoadError())
@@ -124,7 +122,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     FDROController->SetOnLinkStateChanged(
         [this](TDROController&) { RunGuarded([this] { UpdateLinkLine(); }); });
     // 5. colours
-    WarnLevelColor = {0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
+    FSettings.WarnLevelColor = {0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
     // 6.-8.
     ConnectionPage->KnownDevicesClick();
     ShowDisconnected();
@@ -142,8 +140,8 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
         mAxisItem[i].Buzzer->setDown(!buzzer);
     }
     // 13. the stored sleep setting, shown and in force
-    SystemPage->ui.swDisableSleepMode->setChecked(DisableSleepMode);
-    if (DisableSleepMode)
+    SystemPage->ShowSleepSetting(FSettings.DisableSleepMode);
+    if (FSettings.DisableSleepMode)
         SetSleep(true);
     // 14. from here on the link's lines go to the main page
     FDROController->SetComDebug(FComDebugPane.get());
@@ -157,7 +155,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     FTonePlayer->SetFrequency(800);
     FTonePlayer->SetPulseDuration(30);
     // 18.
-    SettingsPage->swControllerBuzzer->setChecked(FDROController->ControllerBuzzer());
+    SettingsPage->ShowControllerBuzzer(FDROController->ControllerBuzzer());
     // 19.
     mTMRBuzzer->stop();
     // 20.
@@ -187,20 +185,16 @@ void TmDROMainForm::ShutDown() {
     }
     FSleepInhibitor.reset(); // the screen may sleep again
     FTonePlayer.reset();     // stops any tone
-    FDROController.reset();  // saves DROconfig.ini, buzzer of axis 0 off, link closed
+    FIntents.reset();
+    FDROController.reset(); // saves DROconfig.ini, buzzer of axis 0 off, link closed
 }
 
 void TmDROMainForm::RunGuarded(const std::function<void()>& handler) {
-    ++FGuardDepth;
     try {
         handler();
     } catch (const std::exception& e) {
         Report(QString::fromStdString(e.what()));
     }
-    // After the action's last request: a settings file that could not be written on its way.
-    if (--FGuardDepth == 0 && FDROController)
-        if (const auto error = FDROController->TakeSettingsSaveError())
-            Report(QString::fromStdString(*error));
 }
 
 std::function<void()> TmDROMainForm::Guarded(std::function<void()> handler) {
@@ -251,6 +245,11 @@ void TmDROMainForm::AddDebugLine(const std::string& line) {
 void TmDROMainForm::SetReferencingRunning(std::uint8_t axis, bool armed) {
     mReferencingRunning.at(axis) = armed;
     FArmedAtPoll.at(axis) = FAcceptedPolls;
+}
+
+void TmDROMainForm::SetDisableSleepMode(bool on) {
+    FSettings.DisableSleepMode = on;
+    SetSleep(on);
 }
 
 void TmDROMainForm::StartPositionMonitor() {
@@ -327,7 +326,7 @@ void TmDROMainForm::BuildPages() {
                 ->SetBackAction(ChangeAction(QString::fromLatin1(info.backTo)));
     FTabList->setCurrentWidget(MainPage);
     connect(FTabList, &QStackedWidget::currentChanged, this, Guarded([this] { tabListChange(); }));
-    connect(MainPage->ui.btnSettings, &QPushButton::clicked, this,
+    connect(MainPage->SettingsButton(), &QPushButton::clicked, this,
             Guarded([this] { btnSettingsClick(); }));
     ConnectExitButton();
     const auto opens = [this](const char* entry, const char* page) {
@@ -347,9 +346,8 @@ void TmDROMainForm::BuildPages() {
                           Guarded([this] { TransmissionPage->lbiTransmissionClick(); }));
     SettingsPage->OnEntry(QStringLiteral("libPositionMonitor"),
                           Guarded([this] { PositionMonitorPage->pgPositionMonitorClick(); }));
-    connect(SettingsPage->swControllerBuzzer, &QCheckBox::clicked, this, Guarded([this] {
-                FDROController->SetControllerBuzzer(SettingsPage->swControllerBuzzer->isChecked());
-            }));
+    SettingsPage->OnControllerBuzzer(
+        [this](bool on) { RunGuarded([this, on] { FDROController->SetControllerBuzzer(on); }); });
     SettingsPage->OnEntry(QStringLiteral("lbiAndroidSettings"),
                           Guarded([this] { SystemPage->lbiAndroidSettingsClick(); }));
 }
@@ -359,29 +357,36 @@ QAction* TmDROMainForm::ChangeAction(const QString& page) const {
     return found == FChangeActions.end() ? nullptr : found->second;
 }
 
-void TmDROMainForm::ReportSettingsError(const std::exception& e) {
-    FMessages.Show(QString::fromStdString(e.what()));
-}
-
 int TmDROMainForm::LoadSettings() {
-    const TAppSettings s =
+    const TAppSettings loaded =
         LoadAppSettings(AppSettingsPath(FOptions.documentsFolder), SettingsDecimalSeparator());
-    if (s.LoadProblem)
-        Report(QString::fromStdString(*s.LoadProblem));
-    DisableSleepMode = s.DisableSleepMode;
-    FDROController->SetAutoReconnect(s.ReconnectAutomatically);
-    FDROController->SetBTDeviceAddress(s.BTDeviceAddress);
-    ConnectionPage->SelectConfiguredDevice(); // the list was filled before the address was known
-    ConnectionPage->ui.swReconnect->setChecked(s.ReconnectAutomatically);
-    mFSHorDRO1 = UsableSize("FSHorDRO1", s.FSHorDRO1);
-    mFSVerDRO1 = UsableSize("FSVerDRO1", s.FSVerDRO1);
-    mFSHorAddInfo1 = UsableSize("FSHorAddInfo1", s.FSHorAddInfo1);
-    mFSVerAddInfo1 = UsableSize("FSVerAddInfo1", s.FSVerAddInfo1);
-    mFSHorDivider = UsableSize("FSHorDivider", s.FSHorDivider);
-    mFSVerDivider = UsableSize("FSVerDivider", s.FSVerDivider);
-    mPanelHeightDRO_Landscape = UsableSize("PanelHeightDRO_Landscape", s.PanelHeightDRO_Landscape);
-    mPanelHeightDRO_Portrait = UsableSize("PanelHeightDRO_Portrait", s.PanelHeightDRO_Portrait);
-    SetLcdLandscapeFontSize(mFSHorDRO1, mFSHorAddInfo1, mFSHorDivider, mPanelHeightDRO_Landscape);
+    if (loaded.LoadProblem)
+        Report(QString::fromStdString(*loaded.LoadProblem));
+    // The colours and the wake-lock flags are never read back: every start uses its own.
+    const auto colours = FSettings.WarnLevelColor;
+    const auto wakeLock = FSettings.mWakeLockFlags;
+    FSettings = loaded;
+    FSettings.WarnLevelColor = colours;
+    FSettings.mWakeLockFlags = wakeLock;
+    FSettings.LoadProblem.reset();
+    FDROController->SetAutoReconnect(FSettings.ReconnectAutomatically);
+    ConnectionPage->ShowAutoReconnect(FSettings.ReconnectAutomatically);
+    FDROController->SetBTDeviceAddress(FSettings.BTDeviceAddress);
+    // the list was filled before the address was known
+    ConnectionPage->SelectConfiguredDevice(FDROController->BTDeviceName(),
+                                           FSettings.BTDeviceAddress);
+    for (auto [key, size] :
+         {std::pair{"FSHorDRO1", &FSettings.mFSHorDRO1},
+          std::pair{"FSVerDRO1", &FSettings.mFSVerDRO1},
+          std::pair{"FSHorAddInfo1", &FSettings.mFSHorAddInfo1},
+          std::pair{"FSVerAddInfo1", &FSettings.mFSVerAddInfo1},
+          std::pair{"FSHorDivider", &FSettings.mFSHorDivider},
+          std::pair{"FSVerDivider", &FSettings.mFSVerDivider},
+          std::pair{"PanelHeightDRO_Landscape", &FSettings.mPanelHeightDRO_Landscape},
+          std::pair{"PanelHeightDRO_Portrait", &FSettings.mPanelHeightDRO_Portrait}})
+        *size = UsableSize(key, *size);
+    SetLcdLandscapeFontSize(FSettings.mFSHorDRO1, FSettings.mFSHorAddInfo1, FSettings.mFSHorDivider,
+                            FSettings.mPanelHeightDRO_Landscape);
     return 0;
 }
 
@@ -397,21 +402,10 @@ double TmDROMainForm::UsableSize(const char* key, double value) {
 }
 
 int TmDROMainForm::SaveSettings() {
-    TAppSettings s;
-    s.FSHorDRO1 = mFSHorDRO1;
-    s.FSVerDRO1 = mFSVerDRO1;
-    s.FSHorAddInfo1 = mFSHorAddInfo1;
-    s.FSVerAddInfo1 = mFSVerAddInfo1;
-    s.FSHorDivider = mFSHorDivider;
-    s.FSVerDivider = mFSVerDivider;
-    s.PanelHeightDRO_Landscape = mPanelHeightDRO_Landscape;
-    s.PanelHeightDRO_Portrait = mPanelHeightDRO_Portrait;
-    s.DisableSleepMode = DisableSleepMode;
-    s.ReconnectAutomatically = FDROController->AutoReconnect();
-    s.BTDeviceAddress = FDROController->BTDeviceAddress();
-    s.WakeLockFlags = mWakeLockFlags;
-    s.WarnLevelColor = WarnLevelColor;
-    SaveAppSettings(AppSettingsPath(FOptions.documentsFolder), SettingsDecimalSeparator(), s);
+    FSettings.ReconnectAutomatically = FDROController->AutoReconnect();
+    FSettings.BTDeviceAddress = FDROController->BTDeviceAddress();
+    SaveAppSettings(AppSettingsPath(FOptions.documentsFolder), SettingsDecimalSeparator(),
+                    FSettings);
     return 0;
 }
 
@@ -419,25 +413,25 @@ void TmDROMainForm::closeEvent(QCloseEvent* event) {
     try {
         SaveSettings();
     } catch (const std::exception& e) {
-        ReportSettingsError(e); // the window still closes; the old file stays intact
+        FMessages.Show(QString::fromStdString(e.what())); // the window still closes
     }
     event->accept();
 }
 
 void TmDROMainForm::DROConnected(TDROController&, int ConnectionCode) {
     UpdateConnectionButtons();
-    if (ConnectionCode == DRO_LINK_AUTOMATIC) {
-        // Back after a lost link: what the operator's connect had started, and the monitor as
-        // it was when the link was lost (the reconnection is ours, not the operator's request).
-        SetTextColor(mAxisItem[0].Divider, cColorGreen);
-        if (std::exchange(FMonitorPausedByLoss, false))
-            mTMRBuzzer->start();
-    }
+    SetTextColor(mAxisItem[0].Divider, cColorGreen);
+    if (ConnectionCode == DRO_LINK_BY_OPERATOR)
+        CheckCompatibility();
+    // An automatic reconnection is ours, not the operator's request: the monitor runs as it
+    // did when the link was lost, nothing more.
+    if (ConnectionCode == DRO_LINK_AUTOMATIC && std::exchange(FMonitorPausedByLoss, false))
+        mTMRBuzzer->start();
 }
 
 void TmDROMainForm::DRODisconnected(TDROController&, int ConnectionCode) {
-    if (ConnectionCode == DRO_LINK_AUTOMATIC && mTMRBuzzer->isActive())
-        FMonitorPausedByLoss = true;
+    FMonitorPausedByLoss =
+        ConnectionCode == DRO_LINK_AUTOMATIC && (mTMRBuzzer->isActive() || FMonitorPausedByLoss);
     StopPositionMonitor();
     ShowDisconnected();
     UpdateConnectionButtons();
@@ -451,17 +445,11 @@ void TmDROMainForm::StopPositionMonitor() {
 }
 
 void TmDROMainForm::UpdateConnectionButtons() {
-    const bool connected = FDROController->isConnected();
-    ConnectionPage->ui.btnConnect->setEnabled(!connected);
-    ConnectionPage->ui.btnDisconnect->setEnabled(connected);
+    ConnectionPage->ShowConnected(FDROController->isConnected());
 }
 
 void TmDROMainForm::Disconnect() {
-    FMonitorPausedByLoss = false; // the operator ended the link: nothing is to come back
-    FDROController->Disconnect();
-    StopPositionMonitor();
-    ShowDisconnected();
-    UpdateConnectionButtons();
+    FIntents->Disconnect(); // the link's disconnected event brings the rest
 }
 
 int TmDROMainForm::CheckCompatibility() {

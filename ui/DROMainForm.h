@@ -1,14 +1,16 @@
 #pragma once
-// TmDROMainForm: the panel's one window. It owns the controller link, the tone player, the
-// window state shared by all pages (rows, selected axis, colours, deviations, sizes) and the
-// page stack. The code is split by concern:
-//   DROMainForm.cpp         start-up, shut-down, application settings, connection events
+// TmDROMainForm: the panel's one window. It owns the controller link, the pages' intents over
+// it, the tone player, the window's settings and the page stack. The code is split by concern:
+//   DROMainForm.cpp         start-up, shut-down, application settings, link up and down
 //   DROMainFormDisplay.cpp  the read-outs after each poll, the disconnected look, blinking names
 //   DROMainFormLayout.cpp   orientation, row arrangement, read-out sizes, page changes
 //   DROMainFormMonitor.cpp  the position monitor's tick and the buzzer buttons
 //   DROMainFormTools.cpp    sleep inhibit, the exit button's hold, the hidden panel dump
-// Each page is its own class (ConnectionPage, SystemSettingsPage, …) holding its handlers.
+// Each page is its own class (ConnectionPage, SystemSettingsPage, …) holding its handlers; the
+// pages see the window only as their page host (PageHost.h) and the controller only through
+// its intents (ControllerIntents.h).
 
+#include "AppSettings.h"
 #include "Bluetooth.h"
 #include "DROController.h"
 #include "PageHost.h"
@@ -33,6 +35,7 @@ class QStackedWidget;
 class QTimer;
 class TAboutPage;
 class TConnectionPage;
+class TControllerIntents;
 class TDebugWinPage;
 class TDeviceInfoPage;
 class TDivSelPage;
@@ -75,8 +78,7 @@ public:
     // --- the handler boundary ---------------------------------------------------------------
     // Every operator and timer handler runs inside it: an error of the model, the link, the
     // tone player or the settings files is reported instead of leaving the Qt slot (which
-    // would end the program). A settings file the link could not write during the action is
-    // reported once, after the action's last request.
+    // would end the program).
     void RunGuarded(const std::function<void()>& handler);
     // A slot for connect() that runs `handler` inside the boundary.
     std::function<void()> Guarded(std::function<void()> handler) override;
@@ -88,10 +90,9 @@ public:
     bool Confirm(const QString& question) override;
 
     // --- what the pages use (TPageHost) -------------------------------------------------------
-    TDROController& Link() override { return *FDROController; }
+    TControllerIntents& Intents() override { return *FIntents; }
     std::uint8_t SelectedAxis() const override { return mAxisSelIdx; }
     void SelectAxis(std::uint8_t axis) override { mAxisSelIdx = axis; }
-    TDROAxis& SelectedAxisModel() override { return *FDROController->axis(mAxisSelIdx); }
     const TAxisItem& Row(int index) const override { return mAxisItem.at(index); }
     void ShowPage(const QString& page) override;
     // Opens a page as the operator does: through its settings entry or row 0's button where it
@@ -101,19 +102,31 @@ public:
     void AddDeviceInfoLine(const std::string& line) override;
     void AddDebugLine(const std::string& line) override;
     void SetReferencingRunning(std::uint8_t axis, bool armed) override;
+    // Firmware against application version; with the device-information page and every
+    // connect the operator asks for.
+    int CheckCompatibility() override;
+    void UpdateConnectionButtons() override;
     void StartPositionMonitor() override;
-    // The monitor's tick stops because the link went down: the tone stops with it.
-    void StopPositionMonitor();
+    const TAppSettings& AppSettings() const override { return FSettings; }
+    void SetLcdLandscapeFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
+                                 double PanelHeight) override;
+    void SetLcdPortraitFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
+                                double PanelHeight) override;
+    void SetDisableSleepMode(bool on) override;
+    void SetWakeLockFlags(std::int32_t flags) override { FSettings.mWakeLockFlags = flags; }
 
-    // --- application settings and connection ------------------------------------------------
+    // --- application settings, link up and down ---------------------------------------------
     int LoadSettings();
     int SaveSettings();
+    // The one place for what follows a link coming up, whoever caused it (ConnectionCode):
+    // the buttons, row 0's divider colour, the version check for the operator's connect, the
+    // position monitor as it was for an automatic reconnection.
     void DROConnected(TDROController& Sender, int ConnectionCode);
+    // The one place for what follows the link going down (the operator's Disconnect, the
+    // boot-loader jump, a lost link): monitor and tone off, the disconnected look, the buttons.
     void DRODisconnected(TDROController& Sender, int ConnectionCode);
-    void UpdateConnectionButtons() override;
-    void Disconnect() override;
-    // Firmware against application version; comes with the device-information page.
-    int CheckCompatibility() override;
+    // The operator's Disconnect.
+    void Disconnect();
     void DROW0CurrentChanged(TDROController& Sender, TDROAxis& Axis);
 
     // --- position monitor ---------------------------------------------------------------------
@@ -151,10 +164,6 @@ public:
     void SetLandScape(bool Value);
     static void HidePanel(QFrame* APanel);
     static void ShowPanel(QFrame* APanel);
-    void SetLcdLandscapeFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
-                                 double PanelHeight);
-    void SetLcdPortraitFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
-                                double PanelHeight);
     void btnSettingsClick();
     void tabListChange();
     // The change-page action of a page, by the page's object name ("tabMain", …).
@@ -162,28 +171,50 @@ public:
 
     TDROController& DROController() { return *FDROController; }
     TTonePlayer& TonePlayer() { return *FTonePlayer; }
-    TMessageBoxes& Messages() { return FMessages; }
-    QStackedWidget* tabList() const { return FTabList; }
 
-    // --- window state shared by the pages ---------------------------------------------------
+protected:
+    void closeEvent(QCloseEvent* event) override; // FormClose
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildPages();
+    void ConnectExitButton();
+    // A stored read-out size or row height outside 1..500, brought into range with one line on
+    // the debug pane naming the key.
+    double UsableSize(const char* key, double value);
+    // The monitor's tick stops because the link went down: the tone stops with it.
+    void StopPositionMonitor();
+    void ShutDown();
+
+    TOptions FOptions;
+    // The window's settings (DROAPPconfig.ini) under the names of the window's fields.
+    TAppSettings FSettings;
+    bool FLandScape = false;
     bool FFirstShow = false;
-    double mFSHorDRO1 = 0, mFSVerDRO1 = 0;
-    double mFSHorAddInfo1 = 0, mFSVerAddInfo1 = 0;
-    double mFSHorDivider = 0, mFSVerDivider = 0;
-    double mPanelHeightDRO_Landscape = 0, mPanelHeightDRO_Portrait = 0;
+    bool FBlinkPhase = false;
     std::array<bool, 3> mReferencingRunning{};
-    std::int32_t mWakeLockFlags = 0;
-    bool DisableSleepMode = false;
-    std::array<std::uint32_t, 3> WarnLevelColor{};
     std::array<TAxisItem, 3> mAxisItem{};
     std::array<QFrame*, 3> mAxisPanel{};
     std::array<QFrame*, 3> mAxisSecondLine{};
     std::uint8_t mAxisSelIdx = 0;
     std::array<double, 3> CurrentDeviation{};
     std::uint8_t mSelBuzzerAxisIdx = 0;
-
     QTimer* mTMRBuzzer = nullptr;        // the position monitor's timer
     QTimer* TMRDROLabelChange = nullptr; // blinks the names during a reference run
+    // Polls accepted so far, and that count when a reference run was armed on each axis: a
+    // missing run flag ends the run only once a poll accepted after the arming was evaluated.
+    std::uint32_t FAcceptedPolls = 0;
+    std::array<std::uint32_t, 3> FArmedAtPoll{};
+    bool FToneFailureReported = false; // the monitor's tick reports a failed tone once
+    // The monitor's tick was running when the link was lost: an automatic reconnection starts
+    // it again, and only then.
+    bool FMonitorPausedByLoss = false;
+    TLongPress* FExitPress = nullptr;
+    std::unique_ptr<TSleepInhibitor> FSleepInhibitor;
+    TMessageBoxes FMessages;
+    QStackedWidget* FTabList = nullptr;
+    std::map<QString, QAction*> FChangeActions;
+    TSettingsForm* FSettingsForm = nullptr;
 
     // pages
     TMainPage* MainPage = nullptr;
@@ -202,41 +233,10 @@ public:
     TRawValuesPage* RawValuesPage = nullptr;
     TAboutPage* AboutPage = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override; // FormClose
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void BuildPages();
-    void ConnectExitButton();
-    void AddPage(TPage* page, const QString& backTo);
-    void ReportSettingsError(const std::exception& e);
-    // A stored read-out size or row height outside 1..500, brought into range with one line on
-    // the debug pane naming the key.
-    double UsableSize(const char* key, double value);
-    void ShutDown();
-
-    TOptions FOptions;
-    bool FLandScape = false;
-    bool FBlinkPhase = false;
-    // Polls accepted so far, and that count when a reference run was armed on each axis: a
-    // missing run flag ends the run only once a poll accepted after the arming was evaluated.
-    std::uint32_t FAcceptedPolls = 0;
-    int FGuardDepth = 0;               // handlers run inside handlers (the link's events)
-    bool FToneFailureReported = false; // the monitor's tick reports a failed tone once
-    // The monitor's tick was running when the link was lost: an automatic reconnection starts
-    // it again, and only then.
-    bool FMonitorPausedByLoss = false;
-    std::array<std::uint32_t, 3> FArmedAtPoll{};
-    TLongPress* FExitPress = nullptr;
-    std::unique_ptr<TSleepInhibitor> FSleepInhibitor;
-    TMessageBoxes FMessages;
-    QStackedWidget* FTabList = nullptr;
-    std::map<QString, QAction*> FChangeActions;
-    TSettingsForm* FSettingsForm = nullptr;
     // the panes behind the controller link's interfaces
     std::unique_ptr<TPlainTextPane> FDeviceInfoPane, FDebugPane, FComDebugPane, FStatusPane;
-    // destroyed in reverse order: the tone player before the controller link
+    // destroyed in reverse order: the tone player, then the intents, then the controller link
     std::unique_ptr<TDROController> FDROController;
+    std::unique_ptr<TControllerIntents> FIntents;
     std::unique_ptr<TTonePlayer> FTonePlayer;
 };

@@ -49,13 +49,13 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
             item.Divider->setText(QString::number(axis.mGetCurrentDivider()));
             switch (axis.mGetFlags() & flPOS_CLASS_MASK) {
             case flPOS_OK:
-                SetTextColor(item.Value, WarnLevelColor[0]);
+                SetTextColor(item.Value, FSettings.WarnLevelColor[0]);
                 break;
             case flPOS_FINE:
-                SetTextColor(item.Value, WarnLevelColor[1]);
+                SetTextColor(item.Value, FSettings.WarnLevelColor[1]);
                 break;
             default:
-                SetTextColor(item.Value, WarnLevelColor[2]);
+                SetTextColor(item.Value, FSettings.WarnLevelColor[2]);
                 break;
             }
         }
@@ -75,24 +75,19 @@ void TmDROMainForm::ShowDisconnected() {
         item.Value->setText(QStringLiteral("XXX.XX"));
         SetTextColor(item.Divider, cColorGrey);
     }
-    ConnectionPage->ui.btnConnect->setText(QStringLiteral("Connect"));
+    ConnectionPage->ShowConnectCaption();
 }
 
 void TmDROMainForm::UpdateLinkLine() {
     const TLinkHealth& health = FDROController->Health();
     const QString words = QString::fromStdString(health.Words(TickCountMs()));
     const QString counts = QString::fromStdString(health.Counts());
-    QLabel* line = MainPage->ui.lblLinkState;
-    if (line->text() != words)
-        line->setText(words);
-    if (MainPage->ui.lblLinkCounts->text() != counts)
-        MainPage->ui.lblLinkCounts->setText(counts);
     std::uint32_t colour = cColorGreen;
     if (health.State() == TLinkHealth::TState::NoAnswer)
-        colour = WarnLevelColor[1];
+        colour = FSettings.WarnLevelColor[1];
     else if (health.State() != TLinkHealth::TState::Live)
-        colour = WarnLevelColor[2];
-    SetTextColor(line, colour);
+        colour = FSettings.WarnLevelColor[2];
+    MainPage->ShowLinkLine(words, counts, colour);
 }
 
 void TmDROMainForm::TMRDROLabelChangeTimer() {
@@ -104,8 +99,7 @@ void TmDROMainForm::TMRDROLabelChangeTimer() {
         if (FDROController->axis(i)->mGetFlags() & flREFERENCING_RUNNING) {
             SetTextColor(mAxisItem[index].Name, FBlinkPhase ? cColorGreen : cColorMagenta);
             if (selected)
-                ShowPicture(SetR0Page->ui.btnStartR0x, TImageList::Menu,
-                            FBlinkPhase ? img::TriggerIdle : img::TriggerArmed);
+                SetR0Page->ShowTrigger(!FBlinkPhase);
         } else {
             SetTextColor(mAxisItem[index].Name, cColorWhite);
             // Until a poll accepted after the arming has been evaluated, a missing flag only
@@ -115,7 +109,7 @@ void TmDROMainForm::TMRDROLabelChangeTimer() {
                 ChangeAction(QStringLiteral("tabMain"))->trigger();
             }
             if (selected)
-                ShowPicture(SetR0Page->ui.btnStartR0x, TImageList::Menu, img::TriggerIdle);
+                SetR0Page->ShowTrigger(false);
         }
     }
 }

@@ -90,7 +90,7 @@ void TmDROMainForm::FormResize() {
     // Beside the buttons and the link line a narrow window has only a sliver left for the
     // status pane, too narrow to read: the link line gets it. (The simulated controller is
     // marked on the tool bar too, and a version verdict has its box.)
-    MainPage->ui.meDebug->setVisible(width() >= cStatusPaneWindowWidth);
+    MainPage->ShowStatusPane(width() >= cStatusPaneWindowWidth);
 }
 
 void TmDROMainForm::SetLandScape(bool Value) {
@@ -99,8 +99,9 @@ void TmDROMainForm::SetLandScape(bool Value) {
     FLandScape = Value;
     for (std::size_t i = 0; i < 3; ++i) {
         ArrangeRow(mAxisItem[i], mAxisPanel[i], mAxisSecondLine[i], Value);
-        SetFontSize(mAxisItem[i].Value, Value ? mFSHorDRO1 : mFSVerDRO1);
-        SetPanelHeight(mAxisPanel[i], Value ? mPanelHeightDRO_Landscape : mPanelHeightDRO_Portrait);
+        SetFontSize(mAxisItem[i].Value, Value ? FSettings.mFSHorDRO1 : FSettings.mFSVerDRO1);
+        SetPanelHeight(mAxisPanel[i], Value ? FSettings.mPanelHeightDRO_Landscape
+                                            : FSettings.mPanelHeightDRO_Portrait);
     }
     for (QFrame* line : mAxisSecondLine)
         Value ? HidePanel(line) : ShowPanel(line);
@@ -117,28 +118,28 @@ void TmDROMainForm::ShowPanel(QFrame* APanel) {
 
 void TmDROMainForm::SetLcdLandscapeFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
                                             double PanelHeight) {
-    mFSHorDRO1 = DRO1Size;
+    FSettings.mFSHorDRO1 = DRO1Size;
     for (const TAxisItem& item : mAxisItem)
         SetFontSize(item.Value, DRO1Size);
     for (const TAxisItem& item : mAxisItem)
         SetFontSize(item.Name, DRO1Size);
-    mFSHorAddInfo1 = AddInfoSize;
-    mFSHorDivider = DividerSize;
-    mPanelHeightDRO_Landscape = PanelHeight;
+    FSettings.mFSHorAddInfo1 = AddInfoSize;
+    FSettings.mFSHorDivider = DividerSize;
+    FSettings.mPanelHeightDRO_Landscape = PanelHeight;
     for (QFrame* panel : mAxisPanel)
         SetPanelHeight(panel, PanelHeight);
 }
 
 void TmDROMainForm::SetLcdPortraitFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
                                            double PanelHeight) {
-    mFSVerDRO1 = DRO1Size;
+    FSettings.mFSVerDRO1 = DRO1Size;
     for (QFrame* panel : mAxisPanel)
         SetPanelHeight(panel, PanelHeight);
     for (const TAxisItem& item : mAxisItem)
         SetFontSize(item.Value, DRO1Size);
-    mPanelHeightDRO_Portrait = PanelHeight;
-    mFSVerAddInfo1 = AddInfoSize;
-    mFSVerDivider = DividerSize;
+    FSettings.mPanelHeightDRO_Portrait = PanelHeight;
+    FSettings.mFSVerAddInfo1 = AddInfoSize;
+    FSettings.mFSVerDivider = DividerSize;
 }
 
 void TmDROMainForm::btnSettingsClick() {

@@ -47,12 +47,13 @@ void TmDROMainForm::SetSleep(bool aEnable) {
 }
 
 void TmDROMainForm::ConnectExitButton() {
-    QPushButton* exit = MainPage->ui.btnExit;
+    QPushButton* exit = MainPage->ExitButton();
     const std::function<void()> closeWindow = Guarded([this] { close(); });
     connect(exit, &QPushButton::clicked, this, closeWindow);
     FExitPress = new TLongPress(exit, kExitHoldMs, closeWindow);
     new TExitGesture(exit, closeWindow);
-    connect(MainPage->ui.Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
+    connect(MainPage->PanelDumpButton(), &QPushButton::clicked, this,
+            Guarded([this] { Button4Click(); }));
     // Button1 ("Test single view") has no action.
 }
 

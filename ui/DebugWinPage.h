@@ -8,5 +8,6 @@
 class TDebugWinPage : public TPage {
 public:
     explicit TDebugWinPage(QWidget* parent = nullptr);
+    QPlainTextEdit* Pane() const { return ui.meComDebugWin; }
     Ui::DebugWinPage ui;
 };

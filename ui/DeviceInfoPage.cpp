@@ -1,6 +1,6 @@
 #include "DeviceInfoPage.h"
 
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "NumberBox.h"
 #include "NumberPicture.h"
 #include "PageHost.h"
@@ -33,9 +33,9 @@ void TDeviceInfoPage::Append(const std::string& line) {
 }
 
 void TDeviceInfoPage::btnGetDeviceInfoClick() {
-    TDROController& link = FHost.Link();
+    TControllerIntents& intents = FHost.Intents();
     TDeviceInfo dc;
-    if (link.GetDeviceInfo(dc) != DRO_SUCCESS) {
+    if (intents.ReadDeviceInfo(dc) != DRO_SUCCESS) {
         Append("Error on  transfer");
         return;
     }
@@ -60,17 +60,15 @@ void TDeviceInfoPage::btnGetDeviceInfoClick() {
     ui.lblAxisCount->setText(QString::number(dc.AxisCount));
     ui.lblCompilation->setText(QString::fromStdString(dc.CompilationDate));
 
-    std::uint8_t status = 0;
-    TUID uid;
-    link.GetUID(status, uid); // a refused request leaves the words 0
+    const TUID uid = intents.ReadUID(); // a refused request leaves the words 0
     Append("UID: " + Hex8(uid.ID[0]) + ":" + Hex8(uid.ID[1]) + ":" + Hex8(uid.ID[2]));
-    for (int axis = 0; axis < 3; ++axis)
-        if (link.GetDROParams(static_cast<std::uint8_t>(axis)) == DRO_SUCCESS)
+    for (std::uint8_t axis = 0; axis < 3; ++axis)
+        if (intents.ReadAxisParams(axis))
             AppendAxisBlock(axis);
 }
 
 void TDeviceInfoPage::AppendAxisBlock(int axis) {
-    const TDROAxis& a = *FHost.Link().axis(axis);
+    const TDROAxis& a = FHost.Intents().Axis(axis);
     const TAxisParams& p = a.Params();
     const TTransmission& t = *p.Transmission;
     const TPositionMonitor& monitor = *p.PositionMonitor;
@@ -98,7 +96,7 @@ void TDeviceInfoPage::AppendAxisBlock(int axis) {
 }
 
 void TDeviceInfoPage::lbiDeviceClick() {
-    if (FHost.Link().isConnected())
+    if (FHost.Intents().Connected())
         btnGetDeviceInfoClick();
     FHost.ShowPage(QStringLiteral("tabDeviceInformation"));
 }
@@ -109,6 +107,5 @@ void TDeviceInfoPage::btnJumpBootloaderClick() {
                                       "measuring until it is restarted, and the panel "
                                       "disconnects.")))
         return;
-    FHost.Link().JumpBootloader(); // result not looked at
-    FHost.Disconnect();
+    FHost.Intents().EnterBootLoader(); // the window brings everything down with the link
 }

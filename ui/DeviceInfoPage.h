@@ -20,6 +20,9 @@ public:
     // The controller jumps into its boot loader, and the link is closed at once.
     void btnJumpBootloaderClick();
 
+    // The pane of the report, where the controller link writes during start-up too.
+    QPlainTextEdit* ReportPane() const { return ui.meDeviceInfoDebug; }
+
     Ui::DeviceInfoPage ui;
 
 private:

@@ -1,7 +1,7 @@
 #include "DividerPage.h"
 
+#include "ControllerIntents.h"
 #include "CustomDividerPage.h"
-#include "DROController.h"
 #include "PageHost.h"
 
 #include <QHBoxLayout>
@@ -52,9 +52,7 @@ void TDivSelPage::Fill(const TDROAxis& axis) {
 }
 
 void TDivSelPage::lbDividerDblClick() {
-    const int slot = ui.lbDivider->currentRow();
-    if (slot >= 0 && slot != FHost.SelectedAxisModel().mGetCurrentDividerIndex())
-        FHost.Link().SetDividerIndex(FHost.SelectedAxis(), static_cast<std::uint8_t>(slot));
+    FHost.Intents().ChooseDivider(FHost.SelectedAxis(), ui.lbDivider->currentRow());
     FHost.ShowPage(QStringLiteral("tabMain"));
 }
 

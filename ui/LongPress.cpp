@@ -11,6 +11,7 @@ TLongPress::TLongPress(QAbstractButton* button, std::uint32_t holdMs,
                        std::function<void()> onLongPress, TTick tick)
     : QObject(button), FButton(button), FHoldMs(holdMs), FOnLongPress(std::move(onLongPress)),
       FTick(tick ? std::move(tick) : TTick(TickCountMs)), FTicks(new QTimer(this)) {
+    setObjectName(QStringLiteral("longPress"));
     FTicks->setInterval(100);
     connect(FTicks, &QTimer::timeout, this, [this] { Tick(); });
     button->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "ReadoutButton.h"
 #include "ReadoutFonts.h"
+#include "WidgetAdapters.h"
 
 #include <QBoxLayout>
 #include <QFont>
@@ -77,4 +78,41 @@ TMainPage::TMainPage(QWidget* parent) : TPage(QStringLiteral("tabMain"), QString
     ui.meDebug->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui.lblSimulation->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     ui.lblSimulation->hide();
+}
+
+TAxisItem TMainPage::Row(int i) const {
+    const TAxisItem rows[] = {
+        {ui.btnAxisName0, ui.btnAxisValue0, ui.btnAxisBuzzer0, ui.btnAxisUnit0, ui.btnAxisW0,
+         ui.btnAxisDiv0, ui.btnAxisShiftEnable0},
+        {ui.btnAxisName1, ui.btnAxisValue1, ui.btnAxisBuzzer1, ui.btnAxisUnit1, ui.btnAxisW1,
+         ui.btnAxisDiv1, ui.btnAxisShiftEnable1},
+        {ui.btnAxisName2, ui.btnAxisValue2, ui.btnAxisBuzzer2, ui.btnAxisUnit2, ui.btnAxisW2,
+         ui.btnAxisDiv2, ui.btnAxisShiftEnable2}};
+    return rows[i];
+}
+
+QFrame* TMainPage::Panel(int i) const {
+    QFrame* const panels[] = {ui.pnlAxis0, ui.pnlAxis1, ui.pnlAxis2};
+    return panels[i];
+}
+
+QFrame* TMainPage::SecondLine(int i) const {
+    QFrame* const lines[] = {ui.pnlAxis01, ui.pnlAxis11, ui.pnlAxis21};
+    return lines[i];
+}
+
+void TMainPage::ShowStatusPane(bool shown) {
+    ui.meDebug->setVisible(shown);
+}
+
+void TMainPage::ShowSimulated() {
+    ui.lblSimulation->show();
+}
+
+void TMainPage::ShowLinkLine(const QString& words, const QString& counts, std::uint32_t colour) {
+    if (ui.lblLinkState->text() != words)
+        ui.lblLinkState->setText(words);
+    if (ui.lblLinkCounts->text() != counts)
+        ui.lblLinkCounts->setText(counts);
+    SetTextColor(ui.lblLinkState, colour);
 }

@@ -11,12 +11,30 @@
 // has no room for the configured heights.
 inline constexpr int cSmallestRowHeight = 16;
 
+class QPlainTextEdit;
 class TDivSelPage;
 class TSetR0Page;
 
 class TMainPage : public TPage {
 public:
     explicit TMainPage(QWidget* parent = nullptr);
+
+    // The seven buttons of row i, its panel and its second line (portrait).
+    TAxisItem Row(int i) const;
+    QFrame* Panel(int i) const;
+    QFrame* SecondLine(int i) const;
+    // The diagnostic pane below the rows and the one-line status pane of the tool bar.
+    QPlainTextEdit* DebugPane() const { return ui.meDebug2; }
+    QPlainTextEdit* StatusPane() const { return ui.meDebug; }
+    // Windows narrower than 600 pixels give the status pane's room to the link line.
+    void ShowStatusPane(bool shown);
+    // The tool bar marks a simulated controller.
+    void ShowSimulated();
+    // The link line: what the link is doing, in its colour, and the counts beneath.
+    void ShowLinkLine(const QString& words, const QString& counts, std::uint32_t colour);
+    QPushButton* ExitButton() const { return ui.btnExit; }
+    QPushButton* SettingsButton() const { return ui.btnSettings; }
+    QPushButton* PanelDumpButton() const { return ui.Button4; }
 
     // Binds the row buttons' handlers; the pages they open exist from then on.
     void ConnectRows(TPageHost& host, TSetR0Page& referencePage, TDivSelPage& dividerPage);

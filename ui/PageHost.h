@@ -1,9 +1,9 @@
 #pragma once
-// What a page may use of the window: the controller link, the selected axis, the rows, page
-// changes, the message function and the handler boundary, the diagnostic panes, and the few
-// window actions pages start. The window implements it; a page never sees the window itself,
-// so there are no circles between the window and its pages, and a page can be tested with a
-// small fake.
+// What a page may use of the window: the controller's intents (ControllerIntents.h), the
+// selected axis, the rows, page changes, the message function and the handler boundary, the
+// diagnostic panes, and the few window actions and settings pages take part in. The window
+// implements it; a page never sees the window or the controller link itself, so there are no
+// circles between the window and its pages, and a page can be tested with a small fake.
 
 #include <QString>
 
@@ -12,8 +12,8 @@
 #include <string>
 
 class QPushButton;
-class TDROController;
-class TDROAxis;
+class TControllerIntents;
+struct TAppSettings;
 
 // The seven buttons of one axis row.
 struct TAxisItem {
@@ -30,11 +30,10 @@ class TPageHost {
 public:
     virtual ~TPageHost() = default;
 
-    virtual TDROController& Link() = 0;
-    // mAxisSelIdx, and its axis of the link.
+    virtual TControllerIntents& Intents() = 0;
+    // mAxisSelIdx.
     virtual std::uint8_t SelectedAxis() const = 0;
     virtual void SelectAxis(std::uint8_t axis) = 0;
-    virtual TDROAxis& SelectedAxisModel() = 0;
     virtual const TAxisItem& Row(int index) const = 0;
 
     // Runs the change-page action of the page named `page` ("tabMain", …).
@@ -51,9 +50,19 @@ public:
     // A reference run this window armed on `axis`, or cancelled.
     virtual void SetReferencingRunning(std::uint8_t axis, bool armed) = 0;
 
-    // The connection page's window actions.
+    // The connection pages' window actions.
     virtual int CheckCompatibility() = 0;
     virtual void UpdateConnectionButtons() = 0;
-    virtual void Disconnect() = 0;
+    // The operator's connect request enables the position monitor's tick, whatever came of it.
     virtual void StartPositionMonitor() = 0;
+
+    // The window's own settings, as the system page shows and changes them.
+    virtual const TAppSettings& AppSettings() const = 0;
+    virtual void SetLcdLandscapeFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
+                                         double PanelHeight) = 0;
+    virtual void SetLcdPortraitFontSize(double DRO1Size, double AddInfoSize, double DividerSize,
+                                        double PanelHeight) = 0;
+    // "Disable sleep": stored, and the screen kept awake (or released) at once.
+    virtual void SetDisableSleepMode(bool on) = 0;
+    virtual void SetWakeLockFlags(std::int32_t flags) = 0;
 };

@@ -1,6 +1,6 @@
 #include "PositionMonitorPage.h"
 
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "PageHost.h"
 #include "Rounding.h"
 
@@ -29,7 +29,7 @@ void TPositionMonitorPage::pgPositionMonitorClick() {
     QLabel* const units[] = {ui.lblAx0WarnLeve0Unit, ui.lblAx0WarnLeve1Unit,
                              ui.lblAx0WarnLeve2Unit};
     for (int axis = 0; axis < 3; ++axis) {
-        TDROAxis& a = *FHost.Link().axis(axis);
+        const TDROAxis& a = FHost.Intents().Axis(axis);
         const TPositionMonitor& monitor = *a.Params().PositionMonitor;
         for (int level = 0; level < 3; ++level) {
             FLevels[level]->SetValue(monitor.WarnLevel[level].Deviation / 1000.0);
@@ -51,12 +51,5 @@ void TPositionMonitorPage::btnSavePositionMonitorSettingsClick() {
             RoundToInt64(FLevels[level]->Value() * 1000.0, "Warn level"));
     for (int level = 0; level < 3; ++level)
         frequency[level] = RoundToInt32(FFrequencies[level]->Value() * 1000.0, "Buzzer frequency");
-    for (int axis = 0; axis < 3; ++axis) {
-        TPositionMonitor& monitor = *FHost.Link().axis(axis)->Params().PositionMonitor;
-        for (int level = 0; level < 3; ++level) {
-            monitor.WarnLevel[level].Deviation = deviation[level];
-            monitor.WarnLevel[level].Frequency = frequency[level];
-        }
-    }
-    FHost.Link().UpdateParams();
+    FHost.Intents().SetMonitorLevels(deviation, frequency);
 }

@@ -1,6 +1,6 @@
 #include "RawValuesPage.h"
 
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "NumberBox.h"
 #include "NumberPicture.h"
 #include "PageHost.h"
@@ -11,13 +11,13 @@ TRawValuesPage::TRawValuesPage(TPageHost& host, QWidget* parent)
 }
 
 void TRawValuesPage::lbiRawValueTabWinClick() {
-    ui.lblAX0RVDROValueUnit->setText(
-        QString::fromStdString(FHost.SelectedAxisModel().mGetTransmission().UnitText));
+    ui.lblAX0RVDROValueUnit->setText(QString::fromStdString(
+        FHost.Intents().Axis(FHost.SelectedAxis()).mGetTransmission().UnitText));
     FHost.ShowPage(QStringLiteral("tabRawValues"));
 }
 
 void TRawValuesPage::Refresh(double phiCurrent) {
-    TDROAxis& axis = *FHost.Link().axis(0);
+    const TDROAxis& axis = FHost.Intents().Axis(0);
     const TTransmission& t = axis.mGetTransmission();
     const std::string point = LocaleDecimalPoint().toStdString();
     ui.lblAx0RvDROValue->setText(

@@ -1,6 +1,6 @@
 #include "ReferencePage.h"
 
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "PageHost.h"
 #include "Pictures.h"
 
@@ -28,55 +28,45 @@ TSetR0Page::TSetR0Page(TPageHost& host, QWidget* parent)
 }
 
 void TSetR0Page::OpenForSelectedAxis() {
-    ui.nbR0xSet->SetIntValue(FHost.SelectedAxisModel().Params().R0x);
+    ui.nbR0xSet->SetIntValue(FHost.Intents().Axis(FHost.SelectedAxis()).Params().R0x);
     ui.lblSetZeroState->setText(
         QStringLiteral("Hold 2 s to set axis %1 to zero").arg(FHost.Row(0).Name->text()));
     FHost.ShowPage(QStringLiteral("tabSetR0"));
-}
-
-bool TSetR0Page::SendReferenceValue(std::uint8_t axis, const char* consequence) {
-    // The value is stored and saved even when refused; the follow-up command must then not
-    // make the controller take its old R0 while the operator believes the new one is set.
-    if (FHost.Link().SetR0xValue(axis, static_cast<double>(ui.nbR0xSet->IntValue())) == DRO_SUCCESS)
-        return true;
-    FHost.AddDebugLine(std::string("The controller did not accept the reference value; ") +
-                       consequence);
-    return false;
 }
 
 void TSetR0Page::btnSetR0Click() {
     const std::uint8_t axis = FHost.SelectedAxis();
     if (axis > 2)
         throw std::out_of_range("mAxisSelIdx out of bounds");
-    if (SendReferenceValue(axis, "R0 was not set"))
-        FHost.Link().SetR0x(axis);
+    FHost.Intents().SetR0Now(axis, ui.nbR0xSet->IntValue());
     FHost.ShowPage(QStringLiteral("tabMain"));
 }
 
 void TSetR0Page::btnStartR0xClick() {
     const std::uint8_t axis = FHost.SelectedAxis();
-    if (FHost.SelectedAxisModel().mGetFlags() & flREFERENCING_RUNNING) {
+    if (FHost.Intents().Axis(axis).mGetFlags() & flREFERENCING_RUNNING) {
         FHost.SetReferencingRunning(axis, false);
-        FHost.Link().SetAxisFlags(axis, flREFERENCING_RUNNING, 0);
+        FHost.Intents().CancelReferenceRun(axis);
         return;
     }
-    if (!SendReferenceValue(axis, "the reference run was not armed"))
-        return;
     // Armed only once the controller took the arming: a run the window believes armed ends
     // at the next poll that lacks the flag, and the page would close by itself.
-    if (FHost.Link().SetAxisFlags(axis, flREFERENCING_RUNNING, 1) == DRO_SUCCESS)
+    if (FHost.Intents().ArmReferenceRun(axis, ui.nbR0xSet->IntValue()) ==
+        TControllerIntents::TArming::Armed)
         FHost.SetReferencingRunning(axis, true);
-    else
-        FHost.AddDebugLine("The controller did not take the arming; no reference run is armed");
 }
 
 void TSetR0Page::SetZeroHeld() {
-    const int result = FHost.Link().SetZero(0); // always axis 0
+    const bool done = FHost.Intents().SetZero(); // always axis 0
     FHost.AddDeviceInfoLine("set zero");
     // The operator looks at this page, not at the controller page's pane.
     const QString axis = FHost.Row(0).Name->text();
     ui.lblSetZeroState->setText(
-        result == DRO_SUCCESS
-            ? QStringLiteral("Axis %1 set to zero").arg(axis)
-            : QStringLiteral("Axis %1: the controller did not confirm set zero").arg(axis));
+        done ? QStringLiteral("Axis %1 set to zero").arg(axis)
+             : QStringLiteral("Axis %1: the controller did not confirm set zero").arg(axis));
+}
+
+void TSetR0Page::ShowTrigger(bool armedPhase) {
+    ShowPicture(ui.btnStartR0x, TImageList::Menu,
+                armedPhase ? img::TriggerArmed : img::TriggerIdle);
 }

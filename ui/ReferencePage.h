@@ -22,14 +22,14 @@ public:
     // The hold on "Set R0 yet" reached two seconds: set zero of axis 0.
     void SetZeroHeld();
 
+    // The trigger button's picture: the armed one while a run armed here blinks.
+    void ShowTrigger(bool armedPhase);
+
     TLongPress& SetZeroPress() { return *FSetZeroPress; }
 
     Ui::ReferencePage ui;
 
 private:
-    // SetR0xValue with the box's value; false, with one debug line, when it was not accepted.
-    bool SendReferenceValue(std::uint8_t axis, const char* consequence);
-
     TPageHost& FHost;
     TLongPress* FSetZeroPress;
 };

@@ -1,5 +1,6 @@
 #include "SettingsListPage.h"
 
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,4 +69,14 @@ void TSettingsListPage::ClickEntry(const QString& entry) {
     const auto handler = FHandlers.find(entry);
     if (handler != FHandlers.end() && handler->second)
         handler->second();
+}
+
+void TSettingsListPage::ShowControllerBuzzer(bool on) {
+    const QSignalBlocker blocker(swControllerBuzzer);
+    swControllerBuzzer->setChecked(on);
+}
+
+void TSettingsListPage::OnControllerBuzzer(std::function<void(bool on)> handler) {
+    connect(swControllerBuzzer, &QCheckBox::clicked, this,
+            [this, handler = std::move(handler)] { handler(swControllerBuzzer->isChecked()); });
 }

@@ -17,6 +17,9 @@ public:
     void OnEntry(const QString& entry, std::function<void()> handler);
     // Clicks the entry, as the operator would.
     void ClickEntry(const QString& entry);
+    // "Use controller buzzer": the stored preference shown, and the operator's changes.
+    void ShowControllerBuzzer(bool on);
+    void OnControllerBuzzer(std::function<void(bool on)> handler);
 
     QListWidget* lbSettings;
     QCheckBox* swControllerBuzzer;

@@ -1,16 +1,16 @@
 #include "SystemSettingsPage.h"
 
 #include "AppSettings.h"
-#include "DROMainForm.h"
+#include "ControllerIntents.h"
+#include "PageHost.h"
 #include "Rounding.h"
 
-#include <QAction>
 #include <QSignalBlocker>
 
 #include <utility>
 
-TSystemSettingsPage::TSystemSettingsPage(TmDROMainForm& form, QWidget* parent)
-    : TPage(QStringLiteral("tabANDROID"), QStringLiteral("System settings"), parent), FForm(form) {
+TSystemSettingsPage::TSystemSettingsPage(TPageHost& host, QWidget* parent)
+    : TPage(QStringLiteral("tabANDROID"), QStringLiteral("System settings"), parent), FHost(host) {
     ui.setupUi(Content());
     ui.cbWakeLock->addItems({QStringLiteral("CPU ON/screen OFF/ Keyb OFF"),
                              QStringLiteral("CPU ON/screen DIM/Keyb OFF"),
@@ -18,7 +18,7 @@ TSystemSettingsPage::TSystemSettingsPage(TmDROMainForm& form, QWidget* parent)
                              QStringLiteral("CPU ON/screen BRIGHT/Keyb BRIGHT")});
     const auto bind = [this](QSpinBox* box, void (TSystemSettingsPage::*handler)()) {
         connect(box, &QSpinBox::valueChanged, this,
-                FForm.Guarded([this, handler] { (this->*handler)(); }));
+                FHost.Guarded([this, handler] { (this->*handler)(); }));
     };
     bind(ui.sbFSHorDRO1, &TSystemSettingsPage::sbFSHorDRO1Change);
     bind(ui.sbLcdPanelHeightLS, &TSystemSettingsPage::sbFSHorDRO1Change);
@@ -29,79 +29,87 @@ TSystemSettingsPage::TSystemSettingsPage(TmDROMainForm& form, QWidget* parent)
     bind(ui.sbFSVerAddInfo1, &TSystemSettingsPage::sbFSVerAddInfo1Change);
     bind(ui.sbFSVerDivider, &TSystemSettingsPage::sbFSVerDividerChange);
     connect(ui.swDisableSleepMode, &QCheckBox::clicked, this,
-            FForm.Guarded([this] { swDisableSleepModeSwitch(); }));
+            FHost.Guarded([this] { swDisableSleepModeSwitch(); }));
     connect(ui.cbWakeLock, &QComboBox::currentIndexChanged, this,
-            FForm.Guarded([this] { cbWakeLockChange(); }));
+            FHost.Guarded([this] { cbWakeLockChange(); }));
     connect(ui.btnSetDefaultParams, &QPushButton::clicked, this,
-            FForm.Guarded([this] { btnSetDefaultParamsClick(); }));
+            FHost.Guarded([this] { btnSetDefaultParamsClick(); }));
 }
 
 void TSystemSettingsPage::swDisableSleepModeSwitch() {
-    FForm.DisableSleepMode = ui.swDisableSleepMode->isChecked();
-    FForm.SetSleep(FForm.DisableSleepMode);
+    FHost.SetDisableSleepMode(ui.swDisableSleepMode->isChecked());
 }
 
 void TSystemSettingsPage::cbWakeLockChange() {
-    FForm.mWakeLockFlags = 0;
+    FHost.SetWakeLockFlags(0);
 }
 
 void TSystemSettingsPage::btnSetDefaultParamsClick() {
-    if (!FForm.Confirm(QStringLiteral(
+    if (!FHost.Confirm(QStringLiteral(
             "Return the dividers, position monitor settings and transmission of all three axes "
             "to their defaults?\n\nWork pieces, view mode and reference point stay.")))
         return;
-    FForm.DROController().SetDefaultValues();
+    FHost.Intents().RestoreDefaults();
+}
+
+void TSystemSettingsPage::ShowSleepSetting(bool on) {
+    const QSignalBlocker sleep(ui.swDisableSleepMode);
+    ui.swDisableSleepMode->setChecked(on);
 }
 
 void TSystemSettingsPage::lbiAndroidSettingsClick() {
-    {
-        const QSignalBlocker sleep(ui.swDisableSleepMode);
-        ui.swDisableSleepMode->setChecked(FForm.DisableSleepMode);
-    }
+    const TAppSettings& s = FHost.AppSettings();
+    ShowSleepSetting(s.DisableSleepMode);
     const std::pair<QSpinBox*, double> stored[] = {
-        {ui.sbFSHorDRO1, FForm.mFSHorDRO1},
-        {ui.sbFSVerDRO1, FForm.mFSVerDRO1},
-        {ui.sbFSHorAddInfo1, FForm.mFSHorAddInfo1},
-        {ui.sbFSVerAddInfo1, FForm.mFSVerAddInfo1},
-        {ui.sbFSHorDivider, FForm.mFSHorDivider},
-        {ui.sbFSVerDivider, FForm.mFSVerDivider},
-        {ui.sbLcdPanelHeightLS, FForm.mPanelHeightDRO_Landscape},
-        {ui.sbLcdPanelHeightPO, FForm.mPanelHeightDRO_Portrait}};
+        {ui.sbFSHorDRO1, s.mFSHorDRO1},
+        {ui.sbFSVerDRO1, s.mFSVerDRO1},
+        {ui.sbFSHorAddInfo1, s.mFSHorAddInfo1},
+        {ui.sbFSVerAddInfo1, s.mFSVerAddInfo1},
+        {ui.sbFSHorDivider, s.mFSHorDivider},
+        {ui.sbFSVerDivider, s.mFSVerDivider},
+        {ui.sbLcdPanelHeightLS, s.mPanelHeightDRO_Landscape},
+        {ui.sbLcdPanelHeightPO, s.mPanelHeightDRO_Portrait}};
     for (const auto& [box, value] : stored) {
         const QSignalBlocker blocker(box);
         box->setValue(static_cast<int>(RoundHalfEven(ClampReadoutSize(value))));
     }
-    FForm.ChangeAction(QStringLiteral("tabANDROID"))->trigger();
+    FHost.ShowPage(QStringLiteral("tabANDROID"));
     const QSignalBlocker wakeLock(ui.cbWakeLock);
     ui.cbWakeLock->setCurrentIndex(0);
 }
 
 void TSystemSettingsPage::sbFSHorDRO1Change() {
-    FForm.SetLcdLandscapeFontSize(ui.sbFSHorDRO1->value(), FForm.mFSHorAddInfo1,
-                                  FForm.mFSHorDivider, ui.sbLcdPanelHeightLS->value());
+    const TAppSettings& s = FHost.AppSettings();
+    FHost.SetLcdLandscapeFontSize(ui.sbFSHorDRO1->value(), s.mFSHorAddInfo1, s.mFSHorDivider,
+                                  ui.sbLcdPanelHeightLS->value());
 }
 
 void TSystemSettingsPage::sbFSHorAddInfo1Change() {
-    FForm.SetLcdLandscapeFontSize(FForm.mFSHorDRO1, ui.sbFSHorAddInfo1->value(),
-                                  FForm.mFSHorDivider, ui.sbLcdPanelHeightLS->value());
+    const TAppSettings& s = FHost.AppSettings();
+    FHost.SetLcdLandscapeFontSize(s.mFSHorDRO1, ui.sbFSHorAddInfo1->value(), s.mFSHorDivider,
+                                  ui.sbLcdPanelHeightLS->value());
 }
 
 void TSystemSettingsPage::sbFSHorDividerChange() {
-    FForm.SetLcdLandscapeFontSize(FForm.mFSHorDRO1, FForm.mFSHorAddInfo1,
-                                  ui.sbFSHorDivider->value(), ui.sbLcdPanelHeightLS->value());
+    const TAppSettings& s = FHost.AppSettings();
+    FHost.SetLcdLandscapeFontSize(s.mFSHorDRO1, s.mFSHorAddInfo1, ui.sbFSHorDivider->value(),
+                                  ui.sbLcdPanelHeightLS->value());
 }
 
 void TSystemSettingsPage::sbFSVerDRO1Change() {
-    FForm.SetLcdPortraitFontSize(ui.sbFSVerDRO1->value(), FForm.mFSVerAddInfo1, FForm.mFSVerDivider,
+    const TAppSettings& s = FHost.AppSettings();
+    FHost.SetLcdPortraitFontSize(ui.sbFSVerDRO1->value(), s.mFSVerAddInfo1, s.mFSVerDivider,
                                  ui.sbLcdPanelHeightPO->value());
 }
 
 void TSystemSettingsPage::sbFSVerAddInfo1Change() {
-    FForm.SetLcdPortraitFontSize(FForm.mFSVerDRO1, ui.sbFSVerAddInfo1->value(), FForm.mFSVerDivider,
+    const TAppSettings& s = FHost.AppSettings();
+    FHost.SetLcdPortraitFontSize(s.mFSVerDRO1, ui.sbFSVerAddInfo1->value(), s.mFSVerDivider,
                                  ui.sbLcdPanelHeightPO->value());
 }
 
 void TSystemSettingsPage::sbFSVerDividerChange() {
-    FForm.SetLcdPortraitFontSize(FForm.mFSVerDRO1, FForm.mFSVerAddInfo1, ui.sbFSVerDivider->value(),
+    const TAppSettings& s = FHost.AppSettings();
+    FHost.SetLcdPortraitFontSize(s.mFSVerDRO1, s.mFSVerAddInfo1, ui.sbFSVerDivider->value(),
                                  ui.sbLcdPanelHeightPO->value());
 }

@@ -5,11 +5,11 @@
 #include "Page.h"
 #include "ui_SystemSettingsPage.h"
 
-class TmDROMainForm;
+class TPageHost;
 
 class TSystemSettingsPage : public TPage {
 public:
-    TSystemSettingsPage(TmDROMainForm& form, QWidget* parent = nullptr);
+    TSystemSettingsPage(TPageHost& host, QWidget* parent = nullptr);
 
     // Shows the stored sleep setting and sizes, then opens the page. Showing them changes no
     // value and applies no size: the boxes are filled with their signals blocked.
@@ -34,8 +34,11 @@ public:
     // shut-down.
     void btnSetDefaultParamsClick();
 
+    // The stored "Disable sleep" setting, shown without running the switch's handler.
+    void ShowSleepSetting(bool on);
+
     Ui::SystemSettingsPage ui;
 
 private:
-    TmDROMainForm& FForm;
+    TPageHost& FHost;
 };

@@ -1,9 +1,7 @@
 #include "TransmissionPage.h"
 
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "PageHost.h"
-
-#include <stdexcept>
 
 TTransmissionPage::TTransmissionPage(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabTransmission"), QStringLiteral("Transmission settings"), parent),
@@ -21,7 +19,7 @@ TTransmissionPage::TTransmissionPage(TPageHost& host, QWidget* parent)
 
 void TTransmissionPage::lbiTransmissionClick() {
     for (int axis = 0; axis < 3; ++axis) {
-        const TTransmission& t = FHost.Link().axis(axis)->mGetTransmission();
+        const TTransmission& t = FHost.Intents().Axis(axis).mGetTransmission();
         ui.nbEncoderResolution->SetIntValue(t.EncoderResolution);
         ui.nbGearNumerator->SetIntValue(t.Numerator);
         ui.nbGearDenominator->SetIntValue(t.Denominator);
@@ -34,23 +32,13 @@ void TTransmissionPage::lbiTransmissionClick() {
 }
 
 void TTransmissionPage::btnSaveTransmissionSettingsClick() {
-    const std::int64_t resolution = ui.nbEncoderResolution->IntValue();
-    const std::int64_t numerator = ui.nbGearNumerator->IntValue();
-    const std::int64_t denominator = ui.nbGearDenominator->IntValue();
-    if (numerator <= 0 || denominator <= 0)
-        throw std::invalid_argument("Gear numerator and denominator must be greater than 0");
-    if (resolution * numerator > 4294967295LL)
-        throw std::invalid_argument(
-            "Encoder resolution \u00d7 gear numerator must not exceed 4294967295");
-    for (int axis = 0; axis < 3; ++axis) {
-        TTransmission& t = FHost.Link().axis(axis)->mGetTransmission();
-        t.EncoderResolution = static_cast<std::uint32_t>(resolution);
-        t.Denominator = static_cast<std::uint32_t>(denominator);
-        t.Numerator = static_cast<std::uint32_t>(numerator);
-        t.UnitText = ui.edAx0TransmUnit->text().toStdString();
-        t.UnitTextShort = ui.edAx0TransmUnitShort->text().toStdString();
-        t.LCDValueFormat = ui.edLCDxValueFormat->text().toStdString();
-        t.LCDDividerFormat = ui.edLCDxDividerFormat->text().toStdString();
-        FHost.Link().UpdateParams();
-    }
+    TTransmissionEntry entry; // every field read first: a bad one stops the save here
+    entry.EncoderResolution = ui.nbEncoderResolution->IntValue();
+    entry.Denominator = ui.nbGearDenominator->IntValue();
+    entry.Numerator = ui.nbGearNumerator->IntValue();
+    entry.UnitText = ui.edAx0TransmUnit->text().toStdString();
+    entry.UnitTextShort = ui.edAx0TransmUnitShort->text().toStdString();
+    entry.LCDValueFormat = ui.edLCDxValueFormat->text().toStdString();
+    entry.LCDDividerFormat = ui.edLCDxDividerFormat->text().toStdString();
+    FHost.Intents().SetTransmission(entry);
 }

@@ -12,9 +12,8 @@ public:
 
     // Fills the editors from axes 0, 1, 2 in turn (axis 2's stay) and opens the page.
     void lbiTransmissionClick();
-    // Refuses a gear numerator or denominator below 1, and a resolution × numerator beyond 32
-    // bits (the model would wrap it, down to 0 increments a revolution), before any axis is
-    // touched; then each axis in turn takes the values and the parameters are sent.
+    // Every field read, then one transmission for all three axes (refused, before any axis
+    // is touched, with a gear value below 1 or resolution × numerator beyond 32 bits).
     void btnSaveTransmissionSettingsClick();
 
     Ui::TransmissionPage ui;

@@ -1,6 +1,6 @@
 #include "WorkPieceEditPage.h"
 
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "PageHost.h"
 
 #include <QSignalBlocker>
@@ -18,7 +18,7 @@ TWxItemEditPage::TWxItemEditPage(TPageHost& host, QWidget* parent)
 
 void TWxItemEditPage::Load(int index) {
     FIndex = index;
-    TDROAxis& axis = FHost.SelectedAxisModel();
+    const TDROAxis& axis = FHost.Intents().Axis(FHost.SelectedAxis());
     const TWorkPiece& piece = *axis.Params().W0xList.at(static_cast<std::size_t>(index));
     ui.edW0xEditID->setText(QStringLiteral("W%1").arg(index));
     ui.nbW0xEditOffset->SetValue(piece.Value());
@@ -31,17 +31,10 @@ void TWxItemEditPage::Load(int index) {
 }
 
 void TWxItemEditPage::btnWxItemSaveClick() {
-    TDROAxis& axis = FHost.SelectedAxisModel();
-    TWorkPiece& piece = *axis.Params().W0xList.at(static_cast<std::size_t>(FIndex));
-    TWorkPiece computed = piece;
-    computed.FSetValue(ui.nbW0xEditOffset->Value());
-    computed.CalcIncrementValue(axis.mGetResolution()); // raises before anything is stored
-
-    piece.SetName(ui.edW0xEditName->text().toStdString());
-    const int relation = ui.cbW0xEditReference->currentIndex();
-    if (relation >= 0) // none chosen (a damaged stored relation): the stored one stays
-        piece.SetReferenceID(static_cast<std::uint8_t>(relation));
-    piece.FSetValue(computed.Value());
-    piece.SetIntValue(computed.IntValue());
-    FHost.Link().SaveSettings();
+    TWorkPieceEntry entry;
+    entry.Value = ui.nbW0xEditOffset->Value(); // a bad entry stops the save here
+    entry.Name = ui.edW0xEditName->text().toStdString();
+    if (const int relation = ui.cbW0xEditReference->currentIndex(); relation >= 0)
+        entry.ReferenceID = static_cast<std::uint8_t>(relation);
+    FHost.Intents().SaveWorkPiece(FHost.SelectedAxis(), FIndex, entry);
 }

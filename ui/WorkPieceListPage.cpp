@@ -1,7 +1,7 @@
 #include "WorkPieceListPage.h"
 
 #include "AxisErrors.h"
-#include "DROController.h"
+#include "ControllerIntents.h"
 #include "PageHost.h"
 #include "WorkPieceEditPage.h"
 
@@ -47,10 +47,8 @@ TWxListPage::TWxListPage(TPageHost& host, TWxItemEditPage& editor, QWidget* pare
 }
 
 void TWxListPage::btnWxSelDlgBackClick() {
-    const int k = ui.lbWorkPieceList->currentRow();
-    TDROAxis& axis = FHost.SelectedAxisModel();
-    axis.SetWCurrent(static_cast<std::uint8_t>(k)); // none highlighted: raises, nothing sent
-    FHost.Link().SetW0xValue(FHost.SelectedAxis(), true, axis.Params().CurrentW0x->IntValue());
+    // none highlighted: "Work piece index out of bounds", nothing sent, the page stays
+    FHost.Intents().ChooseWorkPiece(FHost.SelectedAxis(), ui.lbWorkPieceList->currentRow());
     FHost.ShowPage(QStringLiteral("tabMain"));
 }
 

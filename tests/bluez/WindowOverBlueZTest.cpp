@@ -3,11 +3,11 @@
 
 #include "../axis/TempFolder.h"
 #include "BlueZManager.h"
-#include "ConnectionPage.h"
 #include "DROMainForm.h"
-#include "DeviceInfoPage.h"
 #include "IniFile.h"
 #include "MockBlueZ.h"
+#include <QComboBox>
+#include <QCoreApplication>
 
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
@@ -63,7 +63,10 @@ protected:
         const auto requests = board->Requests();
         return !requests.empty() && requests.back().bytes == kBuzzerOffForAxis0;
     }
-    const TConnectionPage& Connection() const { return *form->ConnectionPage; }
+    template <class T = QPushButton> T* Control(const char* name) const {
+        return form->findChild<T*>(QString::fromLatin1(name));
+    }
+    QPushButton* Button(const char* name) const { return Control(name); }
 
     TempFolder folder;
     MockBlueZ mock;
@@ -78,7 +81,7 @@ TEST_F(WindowOverBlueZ, ExitWhileBlueZIsSlowToDisconnect) {
     AddController();
     Start();
     ASSERT_TRUE(form->DROController().isConnected());
-    form->mTMRBuzzer->start();
+    Control<QTimer>("mTMRBuzzer")->start();
     Run(300);
     mock.Mock(QStringLiteral("SetDisconnectDelay"), {1500u});
     EXPECT_TRUE(ExitEndsWithBuzzerOff());
@@ -104,10 +107,10 @@ TEST_F(WindowOverBlueZ, ExitWhileTheControllerIsSilent) {
 TEST_F(WindowOverBlueZ, BootLoaderJumpClosesTheLinkThroughBlueZ) {
     const QString controller = AddController();
     Start();
-    form->DeviceInfoPage->ui.btnJumpBootloader->click();
+    Button("btnJumpBootloader")->click();
     EXPECT_FALSE(form->DROController().isConnected());
-    EXPECT_TRUE(Connection().ui.btnConnect->isEnabled());
-    Connection().ui.btnConnect->click();
+    EXPECT_TRUE(Button("btnConnect")->isEnabled());
+    Button("btnConnect")->click();
     EXPECT_TRUE(form->DROController().isConnected());
     EXPECT_EQ(HandOvers(controller), 2u);
 }
@@ -115,30 +118,30 @@ TEST_F(WindowOverBlueZ, BootLoaderJumpClosesTheLinkThroughBlueZ) {
 TEST_F(WindowOverBlueZ, AdapterOffAtConnectIsReportedAndTheNextConnectWorks) {
     AddController();
     Start();
-    Connection().ui.btnDisconnect->click();
+    Button("btnDisconnect")->click();
     ASSERT_FALSE(form->DROController().isConnected());
     messages.clear();
     mock.SetPowered(false);
-    Connection().ui.btnConnect->click();
+    Button("btnConnect")->click();
     EXPECT_TRUE(Shown("Info: No Bluetooth adapter is switched on"));
     EXPECT_FALSE(form->DROController().isConnected());
-    EXPECT_TRUE(Connection().ui.btnConnect->isEnabled());
+    EXPECT_TRUE(Button("btnConnect")->isEnabled());
 
     mock.SetPowered(true);
-    Connection().ui.btnConnect->click();
+    Button("btnConnect")->click();
     EXPECT_TRUE(form->DROController().isConnected());
 }
 
 TEST_F(WindowOverBlueZ, BlueZGoneAtConnectIsReported) {
     AddController();
     Start();
-    Connection().ui.btnDisconnect->click();
+    Button("btnDisconnect")->click();
     messages.clear();
     mock.StopBlueZ();
-    Connection().ui.btnConnect->click();
+    Button("btnConnect")->click();
     EXPECT_TRUE(Shown("Info: The Bluetooth service (BlueZ) is not running"));
     EXPECT_FALSE(form->DROController().isConnected());
-    Connection().ui.btnSearchDevices->click(); // and the list says the same, without ending
+    Button("btnSearchDevices")->click(); // and the list says the same, without ending
     EXPECT_TRUE(Shown("Switch on your bluetooth adapter"));
 }
 
@@ -149,12 +152,12 @@ TEST_F(WindowOverBlueZ, TheConfiguredControllerIsSelectedAndKept) {
         mock.AddDevice(QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Headset"), true);
     const QString controller = AddController();
     Start();
-    EXPECT_EQ(Connection().ui.cbDevices->currentIndex(), 1);
+    EXPECT_EQ(Control<QComboBox>("cbDevices")->currentIndex(), 1);
     EXPECT_EQ(HandOvers(controller), 1u);
     EXPECT_EQ(HandOvers(headset), 0u);
     EXPECT_EQ(form->DROController().BTDeviceName(), "MIRVO_DRO");
-    Connection().ui.btnSearchDevices->click();
-    EXPECT_EQ(Connection().ui.cbDevices->currentIndex(), 1);
+    Button("btnSearchDevices")->click();
+    EXPECT_EQ(Control<QComboBox>("cbDevices")->currentIndex(), 1);
     EXPECT_TRUE(ExitEndsWithBuzzerOff());
     EXPECT_EQ(TIniFile(folder.file("DROconfig.ini")).ReadString("Connection", "BTDeviceName", ""),
               "MIRVO_DRO");
@@ -166,8 +169,8 @@ TEST_F(WindowOverBlueZ, WithOnlyOtherDevicesNothingIsSelectedOrConnected) {
     const QString phone =
         mock.AddDevice(QStringLiteral("00:11:22:33:44:66"), QStringLiteral("Phone"), true);
     Start();
-    EXPECT_EQ(Connection().ui.cbDevices->count(), 2);
-    EXPECT_EQ(Connection().ui.cbDevices->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>("cbDevices")->count(), 2);
+    EXPECT_EQ(Control<QComboBox>("cbDevices")->currentIndex(), -1);
     EXPECT_EQ(HandOvers(headset) + HandOvers(phone), 0u);
     EXPECT_FALSE(form->DROController().isConnected());
 
@@ -177,7 +180,7 @@ TEST_F(WindowOverBlueZ, WithOnlyOtherDevicesNothingIsSelectedOrConnected) {
               "MIRVO_DRO");
 
     Start(); // the operator picks the phone: that is the configured device from now on
-    Connection().ui.cbDevices->setCurrentIndex(1);
+    Control<QComboBox>("cbDevices")->setCurrentIndex(1);
     EXPECT_EQ(form->DROController().BTDeviceName(), "Phone");
 }
 

@@ -129,7 +129,7 @@ TEST_F(ControllerTest, ConnectBringsTheControllerUpToDate) {
         EXPECT_EQ(sent[3 + 3 * axis], (TBytes{0x24, 0x0A, 0x02, axis, buzzer[axis], 0xEF}));
     }
     EXPECT_EQ(controller->axis(1)->mGetFlags() & flBUZZER_ENABLED, flBUZZER_ENABLED);
-    EXPECT_FALSE(controller->mDROTimer().isActive()) << "the owner starts the poll";
+    EXPECT_TRUE(controller->mDROTimer().isActive()) << "the poll starts with the link";
 }
 
 TEST_F(ControllerTest, FailingStartUpCommandsStillConnect) {
@@ -154,7 +154,7 @@ TEST_F(ControllerTest, DisconnectTwice) {
     EXPECT_FALSE(controller->mDROTimer().isActive());
     EXPECT_EQ(debug.lines, (std::vector<std::string>{"Close socket", "Free socket"}));
     EXPECT_EQ(controller->Disconnect(), DRO_ERR_NOT_ACCEPTED);
-    EXPECT_EQ(disconnected, 1);
+    EXPECT_EQ(disconnected, 2) << "the owner hears of every disconnect, to bring all down";
     EXPECT_TRUE(board->Requests().empty()) << "nothing is sent when disconnecting";
 
     TDeviceInfo dc;

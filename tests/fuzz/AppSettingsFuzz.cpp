@@ -18,15 +18,15 @@ int Pixels(double size) {
 void Use(const TAppSettings& s) {
     volatile int sum = 0;
     for (const double size :
-         {s.FSHorDRO1, s.FSVerDRO1, s.FSHorAddInfo1, s.FSVerAddInfo1, s.FSHorDivider,
-          s.FSVerDivider, s.PanelHeightDRO_Landscape, s.PanelHeightDRO_Portrait})
+         {s.mFSHorDRO1, s.mFSVerDRO1, s.mFSHorAddInfo1, s.mFSVerAddInfo1, s.mFSHorDivider,
+          s.mFSVerDivider, s.mPanelHeightDRO_Landscape, s.mPanelHeightDRO_Portrait})
         sum = sum + Pixels(size);
 }
 
 TAppSettings Corrected(TAppSettings s) {
     for (double* size :
-         {&s.FSHorDRO1, &s.FSVerDRO1, &s.FSHorAddInfo1, &s.FSVerAddInfo1, &s.FSHorDivider,
-          &s.FSVerDivider, &s.PanelHeightDRO_Landscape, &s.PanelHeightDRO_Portrait})
+         {&s.mFSHorDRO1, &s.mFSVerDRO1, &s.mFSHorAddInfo1, &s.mFSVerAddInfo1, &s.mFSHorDivider,
+          &s.mFSVerDivider, &s.mPanelHeightDRO_Landscape, &s.mPanelHeightDRO_Portrait})
         *size = ClampReadoutSize(*size);
     return s;
 }

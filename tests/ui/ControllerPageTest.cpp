@@ -1,11 +1,7 @@
 // The controller page over the simulated board: the report line for line, its failures, the
 // version check at start for several firmware versions, and the boot loader.
 
-#include "ConnectionPage.h"
-#include "DeviceInfoPage.h"
 #include "IniFile.h"
-#include "SettingsListPage.h"
-#include "TransmissionPage.h"
 #include "VersionInfo.h"
 #include "WindowFixture.h"
 
@@ -66,8 +62,7 @@ protected:
         });
         TakeRequests();
     }
-    Ui::DeviceInfoPage& Page() { return form->DeviceInfoPage->ui; }
-    QString Pane() const { return form->DeviceInfoPage->ui.meDeviceInfoDebug->toPlainText(); }
+    QString Pane() const { return Control<QPlainTextEdit>("meDeviceInfoDebug")->toPlainText(); }
     static QString AxisBlock(int axis) {
         QStringList lines{
             QString(32, '-'),
@@ -106,33 +101,32 @@ protected:
 };
 
 TEST_F(ControllerPage, ReportLineForLineAndTheLabels) {
-    EXPECT_EQ(Page().lblFirmwareVersion->text(), QStringLiteral("xxxxxxxx"));
-    form->btnSettingsClick();
-    form->SettingsPage->ClickEntry(QStringLiteral("lbiDevice"));
-    EXPECT_EQ(CurrentPage(), form->DeviceInfoPage);
+    EXPECT_EQ(Control<QLabel>("lblFirmwareVersion")->text(), QStringLiteral("xxxxxxxx"));
+    ClickEntry(QStringLiteral("lbiDevice"));
+    EXPECT_EQ(CurrentPage(), Tab("tabDeviceInformation"));
     const QString report =
         Identity() + '\n' + AxisBlock(0) + '\n' + AxisBlock(1) + '\n' + AxisBlock(2);
     EXPECT_EQ(Pane(), report);
-    EXPECT_EQ(Page().lblFirmwareVersion->text(), QStringLiteral("V0.3.4"));
-    EXPECT_EQ(Page().lblHardwareVersion->text(), QStringLiteral("V1.0"));
-    EXPECT_EQ(Page().lblHardwareName->text(), QStringLiteral("MIRVO_FW"));
-    EXPECT_EQ(Page().lblAxisCount->text(), QStringLiteral("3"));
-    EXPECT_EQ(Page().lblCompilation->text(), QStringLiteral("Dec 13 2026 09:15:00"));
-    Page().btnGetDeviceInfo->click();
+    EXPECT_EQ(Control<QLabel>("lblFirmwareVersion")->text(), QStringLiteral("V0.3.4"));
+    EXPECT_EQ(Control<QLabel>("lblHardwareVersion")->text(), QStringLiteral("V1.0"));
+    EXPECT_EQ(Control<QLabel>("lblHardwareName")->text(), QStringLiteral("MIRVO_FW"));
+    EXPECT_EQ(Control<QLabel>("lblAxisCount")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Control<QLabel>("lblCompilation")->text(), QStringLiteral("Dec 13 2026 09:15:00"));
+    Button("btnGetDeviceInfo")->click();
     EXPECT_EQ(Pane(), report) << "replaced, not added";
 }
 
 TEST_F(ControllerPage, FailuresOfTheReport) {
-    Page().meDeviceInfoDebug->setPlainText(QStringLiteral("earlier"));
+    Control<QPlainTextEdit>("meDeviceInfoDebug")->setPlainText(QStringLiteral("earlier"));
     Board()->InjectFaultFor(kGetDeviceInfo, sim::Fault::NoReply);
-    Page().btnGetDeviceInfo->click();
+    Button("btnGetDeviceInfo")->click();
     EXPECT_EQ(Pane(), QStringLiteral("earlier\nError on  transfer"));
-    EXPECT_EQ(Page().lblFirmwareVersion->text(), QStringLiteral("xxxxxxxx"));
+    EXPECT_EQ(Control<QLabel>("lblFirmwareVersion")->text(), QStringLiteral("xxxxxxxx"));
     EXPECT_EQ(TakeRequests(), std::vector<TBytes>{Request(kGetDeviceInfo, {})}) << "nothing more";
 
     Board()->InjectFaultFor(kGetUid, sim::Fault::NotAccepted);
     Board()->InjectFaultFor(kGetParams, sim::Fault::NoReply); // axis 0's read
-    Page().btnGetDeviceInfo->click();
+    Button("btnGetDeviceInfo")->click();
     QString expected = Identity();
     expected.replace(QStringLiteral("000012AB:DEADBEEF:00000000"),
                      QStringLiteral("00000000:00000000:00000000"));
@@ -154,11 +148,11 @@ TEST_F(ControllerPage, ParametersReadBackReachThePagesAndTheFile) {
         b.Axis(2).params.dividers[9] = 360;
         return 0;
     });
-    Page().btnGetDeviceInfo->click();
+    Button("btnGetDeviceInfo")->click();
     EXPECT_TRUE(Pane().contains(
         QStringLiteral("Numerator: 40\nDenominator: 1\nEncoder resolution: 4000 increments")));
-    form->SettingsPage->ClickEntry(QStringLiteral("lbiTransmission"));
-    EXPECT_EQ(form->TransmissionPage->ui.nbGearNumerator->text(), QStringLiteral("40"));
+    ClickEntry(QStringLiteral("lbiTransmission"));
+    EXPECT_EQ(Box("nbGearNumerator")->text(), QStringLiteral("40"));
     form->close();
     form.reset();
     const TIniFile saved(folder.file("DROconfig.ini"));
@@ -172,7 +166,6 @@ TEST_F(ControllerPage, ParametersReadBackReachThePagesAndTheFile) {
 TEST_F(ControllerPage, OnlyTheControllerButtonLeadsThere) {
     form->show();
     form->OpenPage(QStringLiteral("tabConnection"));
-    auto& connection = form->ConnectionPage->ui;
     const auto tap = [](QWidget* target, QPoint at) {
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, target->mapToGlobal(QPointF(at)), Qt::LeftButton,
@@ -181,17 +174,18 @@ TEST_F(ControllerPage, OnlyTheControllerButtonLeadsThere) {
             QCoreApplication::sendEvent(target, &event);
         }
     };
-    QWidget* content = form->ConnectionPage->Content();
-    for (QWidget* label : std::initializer_list<QWidget*>{
-             connection.lblDevices, connection.lblConnectionGroup, connection.lblReconnect})
+    QWidget* content = Control<QWidget>("ConnectionPage"); // the page's content below its bar
+    for (QWidget* label : std::initializer_list<QWidget*>{Control<QLabel>("lblDevices"),
+                                                          Control<QLabel>("lblConnectionGroup"),
+                                                          Control<QLabel>("lblReconnect")})
         tap(label, QPoint(2, 2));
     tap(content, QPoint(content->width() - 2, content->height() - 2)); // blank space
-    tap(form->ConnectionPage, QPoint(2, form->ConnectionPage->height() - 2));
-    EXPECT_EQ(CurrentPage(), form->ConnectionPage);
+    tap(Tab("tabConnection"), QPoint(2, Tab("tabConnection")->height() - 2));
+    EXPECT_EQ(CurrentPage(), Tab("tabConnection"));
 
-    connection.btnController->click();
-    EXPECT_EQ(CurrentPage(), form->DeviceInfoPage);
-    EXPECT_TRUE(connection.btnDisconnect->isEnabled());
+    Button("btnController")->click();
+    EXPECT_EQ(CurrentPage(), Tab("tabDeviceInformation"));
+    EXPECT_TRUE(Button("btnDisconnect")->isEnabled());
 }
 
 // Asked first, "No" the default: a stray tap on the touch screen takes nothing off the machine.
@@ -200,20 +194,20 @@ TEST_F(ControllerPage, BootLoaderJumpThenTheLinkIsClosed) {
     TakeRequests();
     const auto board = Board();
     answerYes = false;
-    Page().btnJumpBootloader->click();
+    Button("btnJumpBootloader")->click();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].rfind("Put the controller into its boot loader?", 0), 0u);
     EXPECT_TRUE(TakeRequests().empty());
     EXPECT_TRUE(Link().isConnected());
 
     answerYes = true;
-    Page().btnJumpBootloader->click();
+    Button("btnJumpBootloader")->click();
     EXPECT_EQ(TakeRequests(), std::vector<TBytes>{Request(99, {})});
     EXPECT_FALSE(Link().isConnected());
     EXPECT_FALSE(Link().mDROTimer().isActive());
-    EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("XXX.XX"));
-    EXPECT_TRUE(form->ConnectionPage->ui.btnConnect->isEnabled());
-    EXPECT_FALSE(form->ConnectionPage->ui.btnDisconnect->isEnabled());
+    EXPECT_EQ(Text(Row(0).Value), QStringLiteral("XXX.XX"));
+    EXPECT_TRUE(Button("btnConnect")->isEnabled());
+    EXPECT_FALSE(Button("btnDisconnect")->isEnabled());
     form.reset();
     EXPECT_TRUE(board->Requests().empty()) << "nothing after the jump, not even buzzer-off";
 }
@@ -236,6 +230,7 @@ TEST(VersionCheckAtStart, EachFirmwareGetsItsVerdict) {
         class Start : public WindowTest {
         public:
             void TestBody() override {}
+            using WindowTest::Control;
             using WindowTest::Create;
             using WindowTest::form;
             using WindowTest::manager;
@@ -251,14 +246,15 @@ TEST(VersionCheckAtStart, EachFirmwareGetsItsVerdict) {
         });
         start.Create();
         const auto& form = start.form;
-        EXPECT_TRUE(form->DeviceInfoPage->ui.meDeviceInfoDebug->toPlainText().endsWith(
-            QString::fromLatin1(c.verdict)))
+        EXPECT_TRUE(start.Control<QPlainTextEdit>("meDeviceInfoDebug")
+                        ->toPlainText()
+                        .endsWith(QString::fromLatin1(c.verdict)))
             << +c.minor;
         EXPECT_EQ(start.messages,
                   c.box ? std::vector<std::string>{c.verdict} : std::vector<std::string>{});
-        EXPECT_EQ(
-            form->MainPage->ui.meDebug->toPlainText().contains(QString::fromLatin1(c.verdict)),
-            c.box);
+        EXPECT_EQ(start.Control<QPlainTextEdit>("meDebug")->toPlainText().contains(
+                      QString::fromLatin1(c.verdict)),
+                  c.box);
         EXPECT_TRUE(form->DROController().mDROTimer().isActive()) << "polled as usual";
         EXPECT_EQ(form->DROController().ReadControllerInfo(), DRO_SUCCESS);
     }

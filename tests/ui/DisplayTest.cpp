@@ -1,10 +1,9 @@
 // The read-outs after each poll, the disconnected look and the blinking names.
 
-#include "DebugWinPage.h"
-#include "ReferencePage.h"
 #include "WindowFixture.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 
 namespace {
@@ -36,7 +35,7 @@ TEST_P(ReadOuts, ValueUnitDividerAndColour) {
     const ReadOutCase c = GetParam();
     Link().axis(0)->Params().ViewMode = c.view;
     Poll([&](sim::Board& b, double now) { b.SetPosition(0, c.position, now); });
-    const TAxisItem& row = form->mAxisItem[0];
+    const TAxisItem& row = Row(0);
     EXPECT_EQ(Text(row.Value), QString::fromUtf8(c.value));
     EXPECT_EQ(Text(row.UnitVal), QString::fromUtf8(c.unit));
     EXPECT_EQ(Text(row.Divider), QStringLiteral("24"));
@@ -52,29 +51,41 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadOutCase{7212, vmDEGREE, "0.60", "\xC2\xB0", 0xFFFFFF00},
                     ReadOutCase{7209, vmDEGREE, "0.45", "\xC2\xB0", 0xFF00FF00}));
 
-TEST_F(Display, DeviationsAreKeptForTheMonitor) {
-    Poll([](sim::Board& b, double now) {
-        b.SetPosition(0, 7300, now);
-        b.SetPosition(1, -100, now);
-    });
-    EXPECT_NEAR(form->CurrentDeviation[0], 5.0, 1e-9);
-    EXPECT_NEAR(form->CurrentDeviation[1], -5.0, 1e-9);
+// Each pass keeps the signed deviation for the position monitor: its tick plays axis 0's side
+// (pitch) and distance (pause).
+class DisplayWithMonitor : public WindowTest {
+protected:
+    DisplayWithMonitor() {
+        fakeTone = true;
+        Create();
+    }
+};
+
+TEST_F(DisplayWithMonitor, DeviationsAreKeptForTheMonitor) {
+    for (const auto& [increments, pitch] : {std::pair{7300, 1000}, std::pair{-100, 800}}) {
+        Poll([increments = increments](sim::Board& b, double now) {
+            b.SetPosition(0, increments, now);
+        });
+        form->mTMRBuzzerTimer();
+        EXPECT_EQ(tone->GetFrequency(), pitch) << increments; // 5 degrees above, below
+        EXPECT_EQ(tone->GetWaitDuration(), 500) << increments;
+    }
 }
 
 TEST_F(Display, FailedPollGreysValuesButKeepsUnitAndWTexts) {
-    const QString unit = Text(form->mAxisItem[0].UnitVal), w = Text(form->mAxisItem[0].W);
+    const QString unit = Text(Row(0).UnitVal), w = Text(Row(0).W);
     Board()->InjectFault(Fault::NotAccepted);
     Poll();
-    for (const TAxisItem& row : form->mAxisItem) {
+    for (int i = 0; i < 3; ++i) {
+        const TAxisItem row = Row(i);
         EXPECT_EQ(Text(row.Value), QStringLiteral("XXX.XX"));
         EXPECT_EQ(TextColor(row.Value), cColorGrey);
         EXPECT_EQ(TextColor(row.Divider), cColorGrey);
     }
-    EXPECT_EQ(Text(form->mAxisItem[0].UnitVal), unit);
-    EXPECT_EQ(Text(form->mAxisItem[0].W), w);
+    EXPECT_EQ(Text(Row(0).UnitVal), unit);
+    EXPECT_EQ(Text(Row(0).W), w);
     Poll();
-    EXPECT_NE(Text(form->mAxisItem[0].Value), QStringLiteral("XXX.XX"))
-        << "the next poll is live again";
+    EXPECT_NE(Text(Row(0).Value), QStringLiteral("XXX.XX")) << "the next poll is live again";
 }
 
 // A zero divider on axis 1: axis 0 is shown, axes 1 and 2 keep their texts, one message. A
@@ -84,7 +95,7 @@ TEST_F(Display, ZeroDividerStopsThePassWithOneMessage) {
         b.SetPosition(0, 7300, now);
         b.SetPosition(2, 7300, now);
     });
-    const QString axis2 = Text(form->mAxisItem[2].Value);
+    const QString axis2 = Text(Row(2).Value);
     int nestedPolls = 0;
     duringMessage = [&] {
         if (nestedPolls++ < 2)
@@ -95,49 +106,49 @@ TEST_F(Display, ZeroDividerStopsThePassWithOneMessage) {
         b.SetPosition(2, 7212, now);
         b.Axis(1).params.dividers[8] = 0;
     });
-    EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("359.95"));
-    EXPECT_EQ(Text(form->mAxisItem[2].Value), axis2);
+    EXPECT_EQ(Text(Row(0).Value), QStringLiteral("359.95"));
+    EXPECT_EQ(Text(Row(2).Value), axis2);
     EXPECT_EQ(messages, std::vector<std::string>{"Controller info: Division by zero"});
-    EXPECT_TRUE(form->MainPage->ui.meDebug2->toPlainText().contains(
-        QStringLiteral("Controller info: Division by zero")))
+    EXPECT_TRUE(Control<QPlainTextEdit>("meDebug2")
+                    ->toPlainText()
+                    .contains(QStringLiteral("Controller info: Division by zero")))
         << "the polls beneath the open box wrote to the debug pane";
 }
 
 TEST_F(Display, OnlyTheSelectedRowsWorkPieceIsShown) {
-    form->mAxisSelIdx = 2;
+    form->SelectAxis(2);
     Link().axis(2)->SetWCurrent(3);
-    form->mAxisItem[0].W->setText(QStringLiteral("7"));
-    form->mAxisItem[1].W->setText(QStringLiteral("7"));
+    Row(0).W->setText(QStringLiteral("7"));
+    Row(1).W->setText(QStringLiteral("7"));
     Poll();
-    EXPECT_EQ(Text(form->mAxisItem[0].W), QStringLiteral("7"));
-    EXPECT_EQ(Text(form->mAxisItem[1].W), QStringLiteral("7"));
-    EXPECT_EQ(Text(form->mAxisItem[2].W), QStringLiteral("3"));
+    EXPECT_EQ(Text(Row(0).W), QStringLiteral("7"));
+    EXPECT_EQ(Text(Row(1).W), QStringLiteral("7"));
+    EXPECT_EQ(Text(Row(2).W), QStringLiteral("3"));
 }
 
 TEST_F(Display, ArmedReferenceRunBlinksAndReturnsToTheMainPage) {
-    form->mAxisSelIdx = 1;
-    form->mReferencingRunning[1] = true;
+    form->SelectAxis(1);
+    form->SetReferencingRunning(1, true);
     form->ChangeAction(QStringLiteral("tabSetR0"))->trigger();
     Poll([](sim::Board& b, double) { b.Axis(1).flags = 0x40; });
     std::vector<std::uint32_t> colors;
     std::vector<int> images;
     for (int tick = 0; tick < 4; ++tick) {
         form->TMRDROLabelChangeTimer();
-        colors.push_back(TextColor(form->mAxisItem[1].Name));
-        images.push_back(form->SetR0Page->ui.btnStartR0x->property("imageIndex").toInt());
+        colors.push_back(TextColor(Row(1).Name));
+        images.push_back(Button("btnStartR0x")->property("imageIndex").toInt());
     }
     EXPECT_EQ(colors,
               (std::vector<std::uint32_t>{cColorGreen, cColorMagenta, cColorGreen, cColorMagenta}));
     EXPECT_EQ(images, (std::vector<int>{17, 18, 17, 18}));
-    EXPECT_EQ(TextColor(form->mAxisItem[0].Name), cColorWhite);
-    EXPECT_EQ(form->tabList()->currentWidget(), form->SetR0Page);
+    EXPECT_EQ(TextColor(Row(0).Name), cColorWhite);
+    EXPECT_EQ(Control<QStackedWidget>("tabList")->currentWidget(), Tab("tabSetR0"));
 
     Poll([](sim::Board& b, double) { b.Axis(1).flags = 0; });
     form->TMRDROLabelChangeTimer();
-    EXPECT_EQ(TextColor(form->mAxisItem[1].Name), cColorWhite);
-    EXPECT_EQ(form->SetR0Page->ui.btnStartR0x->property("imageIndex").toInt(), 17);
-    EXPECT_FALSE(form->mReferencingRunning[1]);
-    EXPECT_EQ(form->tabList()->currentWidget(), form->MainPage);
+    EXPECT_EQ(TextColor(Row(1).Name), cColorWhite);
+    EXPECT_EQ(Button("btnStartR0x")->property("imageIndex").toInt(), 17);
+    EXPECT_EQ(Control<QStackedWidget>("tabList")->currentWidget(), Tab("tabMain"));
 }
 
 } // namespace

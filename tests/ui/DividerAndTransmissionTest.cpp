@@ -1,14 +1,11 @@
 // The divider page, the custom divider and the transmission page over the simulated board.
 
-#include "CustomDividerPage.h"
-#include "DividerPage.h"
 #include "IniFile.h"
 #include "NumberBox.h"
-#include "SettingsListPage.h"
-#include "TransmissionPage.h"
 #include "WindowFixture.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace {
 
@@ -22,14 +19,13 @@ protected:
             b.SetPosition(1, 1000, now);
             b.Axis(1).slot = 7; // 12
         });
-        form->mAxisItem[1].Divider->click();
+        Row(1).Divider->click();
         TakeRequests();
     }
-    TDivSelPage& List() { return *form->DivSelPage; }
-    Ui::CustomDividerPage& Custom() { return form->CustomDivEditPage->ui; }
+    QListWidget* List() const { return Control<QListWidget>("lbDivider"); }
     void DoubleClick(int slot) {
-        List().ui.lbDivider->setCurrentRow(slot);
-        emit List().ui.lbDivider->itemDoubleClicked(List().ui.lbDivider->item(slot));
+        List()->setCurrentRow(slot);
+        emit List()->itemDoubleClicked(List()->item(slot));
     }
     std::string SavedFile() const { return ReadWholeFile(folder.file("DROconfig.ini")); }
 };
@@ -37,28 +33,30 @@ protected:
 TEST_F(Dividers, PageShowsTheAxisSlotsAndTheOneInForce) {
     QStringList texts;
     for (int slot = 0; slot < 10; ++slot)
-        texts << List().ui.lbDivider->item(slot)->text();
+        texts << List()->item(slot)->text();
     EXPECT_EQ(texts, QStringList({"1", "2", "3", "4", "5", "6", "8", "12", "24", "100"}));
-    EXPECT_EQ(List().ui.lbDivider->currentRow(), 7);
-    EXPECT_EQ(List().lbiCustomDivider, List().ui.lbDivider->item(9));
-    EXPECT_EQ(Custom().nbUserDivider->text(), QStringLiteral("100"));
+    EXPECT_EQ(List()->currentRow(), 7);
+    EXPECT_EQ(List()->itemWidget(List()->item(9))->findChild<QPushButton*>("btnEditCustomDivValue"),
+              Button("btnEditCustomDivValue"))
+        << "the custom slot carries its edit button";
+    EXPECT_EQ(Box("nbUserDivider")->text(), QStringLiteral("100"));
     form->ChangeAction(QStringLiteral("tabMain"))->trigger();
     form->ChangeAction(QStringLiteral("tabDivSel"))->trigger(); // opens on the slot in force
-    EXPECT_EQ(List().ui.lbDivider->currentRow(), 7);
+    EXPECT_EQ(List()->currentRow(), 7);
 }
 
 TEST_F(Dividers, DoubleClickChoosesASlotOnTheController) {
     DoubleClick(7); // the slot in force: nothing to send
     EXPECT_TRUE(TakeRequests().empty());
-    EXPECT_EQ(CurrentPage(), form->MainPage);
+    EXPECT_EQ(CurrentPage(), Tab("tabMain"));
 
-    form->mAxisItem[1].Divider->click();
+    Row(1).Divider->click();
     DoubleClick(3);
     EXPECT_EQ(TakeRequests(), std::vector<TBytes>{Request(kSetDividerIndex, {1, 3})});
-    EXPECT_EQ(CurrentPage(), form->MainPage);
+    EXPECT_EQ(CurrentPage(), Tab("tabMain"));
     EXPECT_EQ(Link().axis(1)->mGetCurrentDividerIndex(), 7) << "the model waits for the poll";
     Poll();
-    EXPECT_EQ(Text(form->mAxisItem[1].Divider), QStringLiteral("4"));
+    EXPECT_EQ(Text(Row(1).Divider), QStringLiteral("4"));
 }
 
 TEST_F(Dividers, CustomDivider) {
@@ -71,15 +69,15 @@ TEST_F(Dividers, CustomDivider) {
         Poll([&c](sim::Board& b, double) {
             b.Axis(1).slot = static_cast<std::uint8_t>(c.slotInForce);
         });
-        form->mAxisItem[1].Divider->click();
-        List().btnEditCustomDivValue->click();
-        EXPECT_EQ(CurrentPage(), form->CustomDivEditPage);
+        Row(1).Divider->click();
+        Button("btnEditCustomDivValue")->click();
+        EXPECT_EQ(CurrentPage(), Tab("tabCustomDivEdit"));
         TakeRequests();
         const std::string before = SavedFile();
         if (!c.accepted)
             Board()->InjectFault(sim::Fault::NotAccepted);
-        Custom().nbUserDivider->setText(QString::number(c.value));
-        Custom().btnSaveCustomDivider->click();
+        Box("nbUserDivider")->setText(QString::number(c.value));
+        Button("btnSaveCustomDivider")->click();
         std::vector<TBytes> expected{
             Request(kSetCustomDivider, {1, static_cast<std::uint8_t>(c.value & 0xFF),
                                         static_cast<std::uint8_t>(c.value >> 8)})};
@@ -87,8 +85,8 @@ TEST_F(Dividers, CustomDivider) {
             expected.push_back(Request(kSetDividerIndex, {1, 9}));
         EXPECT_EQ(TakeRequests(), expected) << c.value;
         EXPECT_EQ(Link().axis(1)->Params().mGetDivider(9), c.value) << "stored, even if refused";
-        EXPECT_EQ(List().lbiCustomDivider->text(), QString::number(c.value));
-        EXPECT_EQ(CurrentPage(), form->CustomDivEditPage) << "the page stays open";
+        EXPECT_EQ(List()->item(9)->text(), QString::number(c.value));
+        EXPECT_EQ(CurrentPage(), Tab("tabCustomDivEdit")) << "the page stays open";
         const std::int32_t saved =
             TIniFile(folder.file("DROconfig.ini")).ReadInteger("DROAxis_1DRO", "CustomDivider", -1);
         if (c.accepted)
@@ -107,26 +105,24 @@ protected:
         t2.Numerator = 7;
         t2.Denominator = 3;
         t2.UnitText = "Grad";
-        form->btnSettingsClick();
-        form->SettingsPage->ClickEntry(QStringLiteral("lbiTransmission"));
+        ClickEntry(QStringLiteral("lbiTransmission"));
         TakeRequests();
     }
-    Ui::TransmissionPage& Page() { return form->TransmissionPage->ui; }
     void Enter(const char* resolution, const char* numerator, const char* denominator) {
-        Page().nbEncoderResolution->setText(QString::fromLatin1(resolution));
-        Page().nbGearNumerator->setText(QString::fromLatin1(numerator));
-        Page().nbGearDenominator->setText(QString::fromLatin1(denominator));
+        Box("nbEncoderResolution")->setText(QString::fromLatin1(resolution));
+        Box("nbGearNumerator")->setText(QString::fromLatin1(numerator));
+        Box("nbGearDenominator")->setText(QString::fromLatin1(denominator));
     }
 };
 
 TEST_F(Transmission, PageShowsAxisTwo) {
-    EXPECT_EQ(CurrentPage(), form->TransmissionPage);
-    EXPECT_EQ(Page().nbEncoderResolution->text(), QStringLiteral("1000"));
-    EXPECT_EQ(Page().nbGearNumerator->text(), QStringLiteral("7"));
-    EXPECT_EQ(Page().nbGearDenominator->text(), QStringLiteral("3"));
-    EXPECT_EQ(Page().edAx0TransmUnit->text(), QStringLiteral("Grad"));
-    EXPECT_EQ(Page().edAx0TransmUnitShort->text(), QStringLiteral("\u00b0"));
-    EXPECT_EQ(Page().edLCDxValueFormat->text(), QStringLiteral("##0.00"));
+    EXPECT_EQ(CurrentPage(), Tab("tabTransmission"));
+    EXPECT_EQ(Box("nbEncoderResolution")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(Box("nbGearNumerator")->text(), QStringLiteral("7"));
+    EXPECT_EQ(Box("nbGearDenominator")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Control<QLineEdit>("edAx0TransmUnit")->text(), QStringLiteral("Grad"));
+    EXPECT_EQ(Control<QLineEdit>("edAx0TransmUnitShort")->text(), QStringLiteral("\u00b0"));
+    EXPECT_EQ(Control<QLineEdit>("edLCDxValueFormat")->text(), QStringLiteral("##0.00"));
 }
 
 // A dividing head with a 40:1 worm and a 1000-line encoder counted on four edges on the crank:
@@ -134,9 +130,9 @@ TEST_F(Transmission, PageShowsAxisTwo) {
 // records three times, each round after one more axis took the values.
 TEST_F(Transmission, SaveSendsThreeRoundsAndTheReadOutFollows) {
     Enter("4000", "40", "1");
-    Page().edAx0TransmUnitShort->setText(QStringLiteral("deg"));
-    Page().edLCDxValueFormat->setText(QStringLiteral("##0.000"));
-    Page().btnSaveTransmissionSettings->click();
+    Control<QLineEdit>("edAx0TransmUnitShort")->setText(QStringLiteral("deg"));
+    Control<QLineEdit>("edLCDxValueFormat")->setText(QStringLiteral("##0.000"));
+    Button("btnSaveTransmissionSettings")->click();
     const std::vector<TBytes> sent = TakeRequests();
     ASSERT_EQ(sent.size(), 9u);
     // bytes 4.. are the record: tone left, tone right, three warn levels, then the gear
@@ -162,8 +158,8 @@ TEST_F(Transmission, SaveSendsThreeRoundsAndTheReadOutFollows) {
     }
     // 12345 increments: 12345 / 160000 x 360 = 27.77625 degrees
     Poll([](sim::Board& b, double now) { b.SetPosition(0, 12345, now); });
-    EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("27.776"));
-    EXPECT_EQ(Text(form->mAxisItem[0].UnitVal), QStringLiteral("deg"));
+    EXPECT_EQ(Text(Row(0).Value), QStringLiteral("27.776"));
+    EXPECT_EQ(Text(Row(0).UnitVal), QStringLiteral("deg"));
 }
 
 // Refusals: nothing sent, no axis changed, the file unchanged.
@@ -184,7 +180,7 @@ TEST_F(Transmission, RefusalsChangeNothing) {
     for (const Case& c : cases) {
         messages.clear();
         Enter(c.resolution, c.numerator, c.denominator);
-        Page().btnSaveTransmissionSettings->click();
+        Button("btnSaveTransmissionSettings")->click();
         EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.numerator;
         EXPECT_TRUE(TakeRequests().empty());
         EXPECT_EQ(Link().axis(0)->mGetTransmission().EncoderResolution, 7200u);
@@ -193,7 +189,7 @@ TEST_F(Transmission, RefusalsChangeNothing) {
     }
     Enter("1000000", "4294", "1"); // 4294000000 still fits
     messages.clear();
-    Page().btnSaveTransmissionSettings->click();
+    Button("btnSaveTransmissionSettings")->click();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(TakeRequests().size(), 9u);
 }
@@ -201,11 +197,11 @@ TEST_F(Transmission, RefusalsChangeNothing) {
 TEST_F(Dividers, CustomDividerBeyondSixteenBitsIsRefused) {
     Link().SaveSettings();
     const std::string before = SavedFile();
-    List().btnEditCustomDivValue->click();
+    Button("btnEditCustomDivValue")->click();
     for (const char* value : {"65536", "70000", "1000000"}) {
         messages.clear();
-        Custom().nbUserDivider->setText(QString::fromLatin1(value));
-        Custom().btnSaveCustomDivider->click();
+        Box("nbUserDivider")->setText(QString::fromLatin1(value));
+        Button("btnSaveCustomDivider")->click();
         EXPECT_EQ(messages, std::vector<std::string>{"Custom divider must be between 1 and 65535"});
         EXPECT_TRUE(TakeRequests().empty());
         EXPECT_EQ(Link().axis(1)->Params().mGetDivider(9), 100);

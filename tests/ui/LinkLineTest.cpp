@@ -16,8 +16,8 @@ class LinkLine : public WindowTest {
 protected:
     // the words, then the counts below them
     QString Line() const {
-        return form->MainPage->ui.lblLinkState->text() + QLatin1Char('\n') +
-               form->MainPage->ui.lblLinkCounts->text();
+        return Control<QLabel>("lblLinkState")->text() + QLatin1Char('\n') +
+               Control<QLabel>("lblLinkCounts")->text();
     }
 };
 
@@ -25,7 +25,7 @@ TEST_F(LinkLine, SaysWhatTheLinkDoesThroughALossAndBack) {
     fakeTone = true;
     Create();
     Poll();
-    form->mAxisItem[0].Buzzer->click(); // the position monitor guides the operator
+    Row(0).Buzzer->click(); // the position monitor guides the operator
     ASSERT_TRUE(tone->Running());
     EXPECT_EQ(Line(), QStringLiteral("Live\ntime-outs 0 \u00b7 CRC 0 \u00b7 refused 0 "
                                      "\u00b7 reconnects 0"));
@@ -39,9 +39,9 @@ TEST_F(LinkLine, SaysWhatTheLinkDoesThroughALossAndBack) {
     Poll();
     EXPECT_TRUE(Line().startsWith(QStringLiteral("Reconnecting\u2026 (attempt 1)\n")))
         << Line().toStdString();
-    EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("XXX.XX"));
+    EXPECT_EQ(Text(Row(0).Value), QStringLiteral("XXX.XX"));
     EXPECT_FALSE(tone->Running()) << "no guidance from a position no longer measured";
-    EXPECT_TRUE(form->ConnectionPage->ui.btnConnect->isEnabled());
+    EXPECT_TRUE(Button("btnConnect")->isEnabled());
     ASSERT_TRUE(WaitFor([&] { return Line().contains(QStringLiteral("attempt 2")); }));
     EXPECT_TRUE(Line().startsWith(QStringLiteral(
         "Reconnecting\u2026 (attempt 2), last: The controller is switched off or out of range\n")))
@@ -49,20 +49,20 @@ TEST_F(LinkLine, SaysWhatTheLinkDoesThroughALossAndBack) {
 
     manager.SetReachable("98:D3:31:F0:0D:01", true);
     ASSERT_TRUE(WaitFor([&] { return Link().isConnected(); }));
-    EXPECT_TRUE(form->mTMRBuzzer->isActive()) << "the position monitor runs again";
-    EXPECT_FALSE(form->ConnectionPage->ui.btnConnect->isEnabled());
+    EXPECT_TRUE(Timer("mTMRBuzzer")->isActive()) << "the position monitor runs again";
+    EXPECT_FALSE(Button("btnConnect")->isEnabled());
     Poll();
     EXPECT_TRUE(Line().startsWith(QStringLiteral("Live\ntime-outs 1 \u00b7 CRC 0 \u00b7 "
                                                  "refused 0 \u00b7 reconnects 1")))
         << Line().toStdString();
-    EXPECT_NE(Text(form->mAxisItem[0].Value), QStringLiteral("XXX.XX"));
+    EXPECT_NE(Text(Row(0).Value), QStringLiteral("XXX.XX"));
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(LinkLine, ReconnectSettingIsStoredAndObeyed) {
     WriteWholeFile(folder.file("DROAPPconfig.ini"), "[APP]\nReconnectAutomatically=0\n");
     Create();
-    QCheckBox* box = form->ConnectionPage->ui.swReconnect;
+    QCheckBox* box = Control<QCheckBox>("swReconnect");
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(Link().AutoReconnect());
     Board()->Stop();

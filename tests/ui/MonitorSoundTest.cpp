@@ -39,12 +39,12 @@ TEST_F(MonitorSound, TheTickPlaysTheSideAndDistanceOfAxisZero) {
         b.Axis(0).slot = 8;
     });
     MonitorRecording recording;
-    form->mAxisItem[0].Buzzer->click(); // the tone at once, then the tick every 100 ms
+    Row(0).Buzzer->click(); // the tone at once, then the tick every 100 ms
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 2500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    form->mAxisItem[0].Buzzer->click();
+    Row(0).Buzzer->click();
     const Samples samples = recording.Stop();
     EXPECT_TRUE(messages.empty());
 

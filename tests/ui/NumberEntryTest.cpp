@@ -2,17 +2,9 @@
 // range, before anything is stored or sent; a stored value beyond the entry range is shown and
 // saved back unchanged; a settings file that cannot be written does not cut an action short.
 
-#include "CustomDividerPage.h"
-#include "DividerPage.h"
 #include "IniFile.h"
 #include "NumberBox.h"
-#include "PositionMonitorPage.h"
-#include "ReferencePage.h"
-#include "SettingsListPage.h"
-#include "TransmissionPage.h"
 #include "WindowFixture.h"
-#include "WorkPieceEditPage.h"
-#include "WorkPieceListPage.h"
 
 #include <filesystem>
 
@@ -34,24 +26,16 @@ protected:
         Link().SaveSettings();
         return ReadWholeFile(folder.file("DROconfig.ini"));
     }
-    void OpenEntry(const char* entry) {
-        form->btnSettingsClick();
-        form->SettingsPage->ClickEntry(QString::fromLatin1(entry));
-    }
+    void OpenEntry(const char* entry) { ClickEntry(QString::fromLatin1(entry)); }
     void OpenCustomDivider() {
-        form->mAxisItem[1].Divider->click();
-        form->DivSelPage->btnEditCustomDivValue->click();
+        Row(1).Divider->click();
+        Button("btnEditCustomDivValue")->click();
     }
 };
 
 // Each page's save with one bad field: a cleared box, a lone sign, a number outside the range.
 // The message names the field and its range; nothing is sent, stored or written.
 TEST_F(NumberEntry, BadEntriesAreRefusedBeforeAnythingChanges) {
-    auto& custom = form->CustomDivEditPage->ui;
-    auto& transmission = form->TransmissionPage->ui;
-    auto& monitor = form->PositionMonitorPage->ui;
-    auto& reference = form->SetR0Page->ui;
-    auto& piece = form->WxItemEditPage->ui;
     struct Case {
         std::function<void()> open;
         TNumberBox* box;
@@ -62,43 +46,41 @@ TEST_F(NumberEntry, BadEntriesAreRefusedBeforeAnythingChanges) {
     const auto openCustom = [this] { OpenCustomDivider(); };
     const auto openTransmission = [this] { OpenEntry("lbiTransmission"); };
     const auto openMonitor = [this] { OpenEntry("libPositionMonitor"); };
-    const auto openReference = [this] { form->mAxisItem[1].Name->click(); };
+    const auto openReference = [this] { Row(1).Name->click(); };
     const auto openPiece = [this] {
-        form->mAxisItem[1].W->click();
-        form->WxListPage->EditButtons[0]->click();
+        Row(1).W->click();
+        Button("btnEditW0")->click();
     };
     const char* const divider = "Custom divider must be between 1 and 65535";
     const Case cases[] = {
-        {openCustom, custom.nbUserDivider, "", custom.btnSaveCustomDivider, divider},
-        {openCustom, custom.nbUserDivider, "-", custom.btnSaveCustomDivider, divider},
-        {openCustom, custom.nbUserDivider, "+", custom.btnSaveCustomDivider, divider},
-        {openCustom, custom.nbUserDivider, "0", custom.btnSaveCustomDivider, divider},
-        {openCustom, custom.nbUserDivider, "65536", custom.btnSaveCustomDivider, divider},
-        {openCustom, custom.nbUserDivider, "99999999999999999999", custom.btnSaveCustomDivider,
+        {openCustom, Box("nbUserDivider"), "", Button("btnSaveCustomDivider"), divider},
+        {openCustom, Box("nbUserDivider"), "-", Button("btnSaveCustomDivider"), divider},
+        {openCustom, Box("nbUserDivider"), "+", Button("btnSaveCustomDivider"), divider},
+        {openCustom, Box("nbUserDivider"), "0", Button("btnSaveCustomDivider"), divider},
+        {openCustom, Box("nbUserDivider"), "65536", Button("btnSaveCustomDivider"), divider},
+        {openCustom, Box("nbUserDivider"), "99999999999999999999", Button("btnSaveCustomDivider"),
          divider},
-        {openTransmission, transmission.nbEncoderResolution, "",
-         transmission.btnSaveTransmissionSettings,
+        {openTransmission, Box("nbEncoderResolution"), "", Button("btnSaveTransmissionSettings"),
          "Encoder resolution must be between 1 and 1000000"},
-        {openTransmission, transmission.nbEncoderResolution, "1000001",
-         transmission.btnSaveTransmissionSettings,
-         "Encoder resolution must be between 1 and 1000000"},
-        {openTransmission, transmission.nbGearDenominator, "-100001",
-         transmission.btnSaveTransmissionSettings,
+        {openTransmission, Box("nbEncoderResolution"), "1000001",
+         Button("btnSaveTransmissionSettings"), "Encoder resolution must be between 1 and 1000000"},
+        {openTransmission, Box("nbGearDenominator"), "-100001",
+         Button("btnSaveTransmissionSettings"),
          "Gear denominator must be between -100000 and 100000"},
-        {openMonitor, monitor.nbWarnlevel0, "", monitor.btnSavePositionMonitorSettings,
+        {openMonitor, Box("nbWarnlevel0"), "", Button("btnSavePositionMonitorSettings"),
          "Warn level finest must be between 0.00001 and 359.99"},
-        {openMonitor, monitor.nbWarnlevel2, "-0.5", monitor.btnSavePositionMonitorSettings,
+        {openMonitor, Box("nbWarnlevel2"), "-0.5", Button("btnSavePositionMonitorSettings"),
          "Warn level rough must be between 0.00001 and 359.99"},
-        {openMonitor, monitor.nbBuzzerFrequency0, "0.0005", monitor.btnSavePositionMonitorSettings,
+        {openMonitor, Box("nbBuzzerFrequency0"), "0.0005", Button("btnSavePositionMonitorSettings"),
          "Buzzer frequency finest must be between 0.001 and 2147483.647"},
-        {openMonitor, monitor.nbBuzzerFrequency2, "2147483.648",
-         monitor.btnSavePositionMonitorSettings,
+        {openMonitor, Box("nbBuzzerFrequency2"), "2147483.648",
+         Button("btnSavePositionMonitorSettings"),
          "Buzzer frequency rough must be between 0.00001 and 2147483.647"},
-        {openReference, reference.nbR0xSet, "-", reference.btnSetR0internal,
+        {openReference, Box("nbR0xSet"), "-", Button("btnSetR0internal"),
          "R0 position must be between -9999999999 and 9999999"},
-        {openReference, reference.nbR0xSet, "10000000", reference.btnStartR0x,
+        {openReference, Box("nbR0xSet"), "10000000", Button("btnStartR0x"),
          "R0 position must be between -9999999999 and 9999999"},
-        {openPiece, piece.nbW0xEditOffset, "", piece.btnWxItemSave,
+        {openPiece, Box("nbW0xEditOffset"), "", Button("btnWxItemSave"),
          "Offset must be between -999999995904 and 999999995904"},
     };
     for (const Case& c : cases) {
@@ -125,13 +107,13 @@ TEST_F(NumberEntry, BadEntriesAreRefusedBeforeAnythingChanges) {
 // another axis is never what a save sends.
 TEST_F(NumberEntry, CustomDividerSendsWhatTheBoxShows) {
     Link().axis(2)->Params().mSetDivider(9, 360);
-    form->mAxisItem[2].Divider->click();
-    form->DivSelPage->btnEditCustomDivValue->click();
-    form->CustomDivEditPage->ui.nbUserDivider->setText(QStringLiteral("250"));
+    Row(2).Divider->click();
+    Button("btnEditCustomDivValue")->click();
+    Box("nbUserDivider")->setText(QStringLiteral("250"));
     OpenCustomDivider(); // axis 1 now
-    EXPECT_EQ(form->CustomDivEditPage->ui.nbUserDivider->text(), QStringLiteral("100"));
+    EXPECT_EQ(Box("nbUserDivider")->text(), QStringLiteral("100"));
     TakeRequests();
-    form->CustomDivEditPage->ui.btnSaveCustomDivider->click();
+    Button("btnSaveCustomDivider")->click();
     EXPECT_EQ(TakeRequests(), (std::vector<TBytes>{Request(kSetCustomDivider, {1, 100, 0}),
                                                    Request(kSetDividerIndex, {1, 9})}));
 }
@@ -147,8 +129,8 @@ TEST_F(NumberEntry, StoredValuesBeyondTheEntryRangeAreKept) {
     Link().axis(1)->Params().R0x = 12345678901;
 
     OpenEntry("lbiTransmission");
-    EXPECT_EQ(form->TransmissionPage->ui.nbEncoderResolution->text(), QStringLiteral("2097152"));
-    form->TransmissionPage->ui.btnSaveTransmissionSettings->click();
+    EXPECT_EQ(Box("nbEncoderResolution")->text(), QStringLiteral("2097152"));
+    Button("btnSaveTransmissionSettings")->click();
     EXPECT_TRUE(messages.empty()) << messages.front();
     const std::vector<TBytes> sent = TakeRequests();
     ASSERT_EQ(sent.size(), 9u);
@@ -157,14 +139,14 @@ TEST_F(NumberEntry, StoredValuesBeyondTheEntryRangeAreKept) {
         EXPECT_EQ(TBytes(frame.begin() + 4 + 40, frame.begin() + 4 + 44), resolution);
 
     OpenEntry("libPositionMonitor");
-    EXPECT_EQ(form->PositionMonitorPage->ui.nbWarnlevel2->text(), QStringLiteral("400"));
-    form->PositionMonitorPage->ui.btnSavePositionMonitorSettings->click();
+    EXPECT_EQ(Box("nbWarnlevel2")->text(), QStringLiteral("400"));
+    Button("btnSavePositionMonitorSettings")->click();
     EXPECT_EQ(Link().axis(0)->Params().PositionMonitor->WarnLevel[2].Deviation, 400000u);
 
-    form->mAxisItem[1].Name->click();
-    EXPECT_EQ(form->SetR0Page->ui.nbR0xSet->text(), QStringLiteral("12345678901"));
+    Row(1).Name->click();
+    EXPECT_EQ(Box("nbR0xSet")->text(), QStringLiteral("12345678901"));
     TakeRequests();
-    form->SetR0Page->ui.btnSetR0internal->click();
+    Button("btnSetR0internal")->click();
     EXPECT_EQ(TakeRequests(),
               (std::vector<TBytes>{Request(kSetR0xValue, AxisAndI64(1, 12345678901)),
                                    Request(kSetR0x, {1})}));
@@ -189,8 +171,8 @@ TEST_F(NumberEntry, UnwritableSettingsFileIsReportedOnceAfterTheWholeAction) {
     };
 
     OpenEntry("lbiTransmission");
-    form->TransmissionPage->ui.nbGearNumerator->setText(QStringLiteral("40"));
-    form->TransmissionPage->ui.btnSaveTransmissionSettings->click();
+    Box("nbGearNumerator")->setText(QStringLiteral("40"));
+    Button("btnSaveTransmissionSettings")->click();
     const std::vector<TBytes> sent = TakeRequests();
     ASSERT_EQ(sent.size(), 9u) << "all three rounds";
     for (const TBytes& frame : sent)
@@ -200,8 +182,8 @@ TEST_F(NumberEntry, UnwritableSettingsFileIsReportedOnceAfterTheWholeAction) {
     toldOnce();
 
     OpenCustomDivider(); // slot 9 in force: the new value is applied at once
-    form->CustomDivEditPage->ui.nbUserDivider->setText(QStringLiteral("360"));
-    form->CustomDivEditPage->ui.btnSaveCustomDivider->click();
+    Box("nbUserDivider")->setText(QStringLiteral("360"));
+    Button("btnSaveCustomDivider")->click();
     EXPECT_EQ(TakeRequests(), (std::vector<TBytes>{Request(kSetCustomDivider, {1, 0x68, 0x01}),
                                                    Request(kSetDividerIndex, {1, 9})}));
     toldOnce();

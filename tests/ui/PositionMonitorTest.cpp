@@ -50,9 +50,7 @@ protected:
         });
         form->mTMRBuzzerTimer();
     }
-    int Picture(int row) const {
-        return form->mAxisItem[row].Buzzer->property("imageIndex").toInt();
-    }
+    int Picture(int row) const { return Row(row).Buzzer->property("imageIndex").toInt(); }
 };
 
 // Divider 24 puts positions every 15 degrees; divider 1 only at 0.
@@ -85,28 +83,25 @@ TEST_F(Monitor, TickTurnsTheDeviationIntoPitchAndPause) {
 }
 
 TEST_F(Monitor, BuzzerButtons) {
-    QPushButton* const buzzer[] = {form->mAxisItem[0].Buzzer, form->mAxisItem[1].Buzzer,
-                                   form->mAxisItem[2].Buzzer};
+    QPushButton* const buzzer[] = {Row(0).Buzzer, Row(1).Buzzer, Row(2).Buzzer};
     struct Step {
         int click;
         std::array<int, 3> pictures;
-        int selected;
         bool running, ticking;
     };
     const Step steps[] = {
-        {0, {3, 2, 2}, 0, true, true},   // on: tone and tick at once
-        {1, {2, 3, 2}, 1, true, true},   // another axis: the tone for axis 0 goes on
-        {0, {2, 3, 2}, 1, false, false}, // buzzer 0 was still on: this switches it off
-        {1, {2, 2, 2}, 1, false, false}, // axis 1 off: nothing else
-        {2, {2, 2, 3}, 2, false, false},
+        {0, {3, 2, 2}, true, true},   // on: tone and tick at once
+        {1, {2, 3, 2}, true, true},   // another axis: the tone for axis 0 goes on
+        {0, {2, 3, 2}, false, false}, // buzzer 0 was still on: this switches it off
+        {1, {2, 2, 2}, false, false}, // axis 1 off: nothing else
+        {2, {2, 2, 3}, false, false},
     };
     for (const Step& s : steps) {
         buzzer[s.click]->click();
         EXPECT_EQ((std::array<int, 3>{Picture(0), Picture(1), Picture(2)}), s.pictures)
             << "click " << s.click;
-        EXPECT_EQ(form->mSelBuzzerAxisIdx, s.selected);
         EXPECT_EQ(tone->Running(), s.running);
-        EXPECT_EQ(form->mTMRBuzzer->isActive(), s.ticking);
+        EXPECT_EQ(Timer("mTMRBuzzer")->isActive(), s.ticking);
     }
     EXPECT_TRUE(TakeRequests().empty()) << "the buttons send nothing";
     for (int axis = 0; axis < 3; ++axis)
@@ -119,21 +114,19 @@ TEST_F(Monitor, SettingsPageShowsAxisTwoAndSavesAllThree) {
     TPositionMonitor& monitor2 = *Link().axis(2)->Params().PositionMonitor;
     monitor2.WarnLevel[0].Deviation = 250;
     monitor2.WarnLevel[0].Frequency = 4000;
-    form->btnSettingsClick();
-    form->SettingsPage->ClickEntry(QStringLiteral("libPositionMonitor"));
-    auto& ui = form->PositionMonitorPage->ui;
-    EXPECT_EQ(CurrentPage(), form->PositionMonitorPage);
-    EXPECT_EQ(ui.nbWarnlevel0->text(), QStringLiteral("0.25"));
-    EXPECT_EQ(ui.nbBuzzerFrequency0->text(), QStringLiteral("4"));
-    EXPECT_EQ(ui.nbWarnlevel1->text(), QStringLiteral("1.5"));
-    EXPECT_EQ(ui.nbBuzzerFrequency2->text(), QStringLiteral("0.3"));
-    EXPECT_EQ(ui.lblAx0WarnLeve2Unit->text(), QStringLiteral("degree"));
+    ClickEntry(QStringLiteral("libPositionMonitor"));
+    EXPECT_EQ(CurrentPage(), Tab("tabPositionMonitor"));
+    EXPECT_EQ(Box("nbWarnlevel0")->text(), QStringLiteral("0.25"));
+    EXPECT_EQ(Box("nbBuzzerFrequency0")->text(), QStringLiteral("4"));
+    EXPECT_EQ(Box("nbWarnlevel1")->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(Box("nbBuzzerFrequency2")->text(), QStringLiteral("0.3"));
+    EXPECT_EQ(Control<QLabel>("lblAx0WarnLeve2Unit")->text(), QStringLiteral("degree"));
 
-    ui.nbWarnlevel0->setText(QStringLiteral("0.0625"));
-    ui.nbWarnlevel1->setText(QStringLiteral("0,1875"));
-    ui.nbWarnlevel2->setText(QStringLiteral("359.99"));
-    ui.nbBuzzerFrequency0->setText(QStringLiteral("2147483.647"));
-    ui.btnSavePositionMonitorSettings->click();
+    Box("nbWarnlevel0")->setText(QStringLiteral("0.0625"));
+    Box("nbWarnlevel1")->setText(QStringLiteral("0,1875"));
+    Box("nbWarnlevel2")->setText(QStringLiteral("359.99"));
+    Box("nbBuzzerFrequency0")->setText(QStringLiteral("2147483.647"));
+    Button("btnSavePositionMonitorSettings")->click();
     const std::vector<TBytes> sent = TakeRequests();
     ASSERT_EQ(sent.size(), 3u) << "one parameter record per axis, nothing else";
     for (std::uint8_t axis = 0; axis < 3; ++axis) {
@@ -147,7 +140,7 @@ TEST_F(Monitor, SettingsPageShowsAxisTwoAndSavesAllThree) {
         EXPECT_EQ(levels[0].frequency, 2147483647) << "the largest that fits 32 bits";
         EXPECT_EQ(levels[2].frequency, 300);
     }
-    EXPECT_EQ(CurrentPage(), form->PositionMonitorPage) << "the page stays open";
+    EXPECT_EQ(CurrentPage(), Tab("tabPositionMonitor")) << "the page stays open";
     const TIniFile saved(folder.file("DROconfig.ini"));
     EXPECT_EQ(saved.ReadInteger("DROAxis_1PositionMonitor", "Warnlevel0_Deviation", 0), 62);
     EXPECT_EQ(saved.ReadInteger("DROAxis_0PositionMonitor", "Warnlevel1_Deviation", 0), 188);
@@ -158,11 +151,11 @@ TEST_F(Monitor, SettingsPageShowsAxisTwoAndSavesAllThree) {
         b.SetPosition(0, 302, now); // 15.1 degrees
         b.Axis(0).slot = 8;
     });
-    EXPECT_EQ(TextColor(form->mAxisItem[0].Value), form->WarnLevelColor[1]);
+    EXPECT_EQ(TextColor(Row(0).Value), form->AppSettings().WarnLevelColor[1]);
 }
 
 TEST_F(Monitor, ControllerBuzzerSwitchIsAStoredPreference) {
-    form->SettingsPage->swControllerBuzzer->click();
+    Control<QCheckBox>("swControllerBuzzer")->click();
     EXPECT_TRUE(Link().ControllerBuzzer());
     EXPECT_TRUE(TakeRequests().empty());
     form->close();
@@ -189,13 +182,13 @@ TEST_F(MonitorWithoutSound, ToneErrorsAreReportedOncePerOperatorAction) {
         tick();
     }
     EXPECT_EQ(messages, std::vector<std::string>{"Cannot open waveOut device."});
-    QPushButton* buzzer = form->mAxisItem[0].Buzzer;
+    QPushButton* buzzer = Row(0).Buzzer;
     for (int click = 1; click <= 2; ++click) {
         buzzer->click();
         EXPECT_EQ(messages.size(), 1u + click) << "each click reports";
         EXPECT_FALSE(buzzer->isChecked()) << "the button does not say on";
         EXPECT_EQ(buzzer->property("imageIndex").toInt(), 2);
-        EXPECT_FALSE(form->mTMRBuzzer->isActive());
+        EXPECT_FALSE(Timer("mTMRBuzzer")->isActive());
     }
     ::unsetenv("PULSE_SERVER");
 }
@@ -206,20 +199,20 @@ TEST_F(Monitor, ReconnectionRestoresTheTickAsItWas) {
     Poll();
     for (const bool running : {true, false}) {
         SCOPED_TRACE(running ? "running at the loss" : "off at the loss");
-        if (form->mTMRBuzzer->isActive() != running)
-            form->mAxisItem[0].Buzzer->click();
-        ASSERT_EQ(form->mTMRBuzzer->isActive(), running);
+        if (Timer("mTMRBuzzer")->isActive() != running)
+            Row(0).Buzzer->click();
+        ASSERT_EQ(Timer("mTMRBuzzer")->isActive(), running);
         ASSERT_EQ(tone->Running(), running);
         Board()->Stop();
         ASSERT_TRUE(WaitFor([&] {
             Link().DROTimer();
             return !Link().isConnected();
         }));
-        EXPECT_FALSE(form->mTMRBuzzer->isActive());
+        EXPECT_FALSE(Timer("mTMRBuzzer")->isActive());
         EXPECT_FALSE(tone->Running());
         Link().ReconnectTimer().start(0); // the first attempt at once, not after a second
         ASSERT_TRUE(WaitFor([&] { return Link().isConnected(); }));
-        EXPECT_EQ(form->mTMRBuzzer->isActive(), running);
+        EXPECT_EQ(Timer("mTMRBuzzer")->isActive(), running);
         EXPECT_FALSE(tone->Running()) << "the tick starts it, once it runs";
     }
 }
@@ -232,22 +225,22 @@ TEST_F(Monitor, DisconnectAndBootLoaderStopTheTone) {
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"Disconnect", [this] { form->ConnectionPage->ui.btnDisconnect->click(); }},
-        {"enter boot loader", [this] { form->DeviceInfoPage->ui.btnJumpBootloader->click(); }},
+        {"Disconnect", [this] { Button("btnDisconnect")->click(); }},
+        {"enter boot loader", [this] { Button("btnJumpBootloader")->click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         if (!Link().isConnected())
-            form->ConnectionPage->ui.btnConnect->click();
-        if (!form->mAxisItem[0].Buzzer->isChecked())
-            form->mAxisItem[0].Buzzer->click();
+            Button("btnConnect")->click();
+        if (!Row(0).Buzzer->isChecked())
+            Row(0).Buzzer->click();
         TickAt(20); // 5 degrees off: the tone plays
         ASSERT_TRUE(tone->Running());
         c.run();
         EXPECT_FALSE(Link().isConnected());
-        EXPECT_FALSE(form->mTMRBuzzer->isActive());
+        EXPECT_FALSE(Timer("mTMRBuzzer")->isActive());
         EXPECT_FALSE(tone->Running());
-        EXPECT_TRUE(form->mAxisItem[0].Buzzer->isChecked()) << "the button stays as it was";
+        EXPECT_TRUE(Row(0).Buzzer->isChecked()) << "the button stays as it was";
     }
 }
 

@@ -1,12 +1,9 @@
 // The reference page over the simulated board: R0 set at once, the armed run through the
 // controller's input trigger, and set zero by a long press.
 
-#include "DebugWinPage.h"
-#include "DeviceInfoPage.h"
 #include "IniFile.h"
 #include "LongPress.h"
 #include "NumberBox.h"
-#include "ReferencePage.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -23,101 +20,97 @@ class ReferencePoint : public WindowTest {
 protected:
     ReferencePoint() {
         Create();
-        form->mAxisItem[1].Name->click();
-        Page().ui.nbR0xSet->setText(QStringLiteral("-1234567890"));
+        Row(1).Name->click();
+        Box("nbR0xSet")->setText(QStringLiteral("-1234567890"));
         TakeRequests();
     }
-    TSetR0Page& Page() { return *form->SetR0Page; }
     std::int64_t SavedR0(int axis) const {
         return TIniFile(folder.file("DROconfig.ini"))
             .ReadInt64("DROAxis_" + std::to_string(axis) + "DRO", "R0x", 0);
     }
     std::string DebugText() const {
-        return form->MainPage->ui.meDebug2->toPlainText().toStdString();
+        return Control<QPlainTextEdit>("meDebug2")->toPlainText().toStdString();
     }
 };
 
 TEST_F(ReferencePoint, SetR0YetSendsTheValueThenSetsIt) {
-    Page().ui.btnSetR0internal->click();
+    Button("btnSetR0internal")->click();
     EXPECT_EQ(TakeRequests(),
               (std::vector<TBytes>{Request(kSetR0xValue, AxisAndI64(1, -1234567890)),
                                    Request(kSetR0x, {1})}));
-    EXPECT_EQ(CurrentPage(), form->MainPage);
+    EXPECT_EQ(CurrentPage(), Tab("tabMain"));
     EXPECT_EQ(SavedR0(1), -1234567890);
 }
 
 // The controller refuses the value: it is stored and saved, but R0 is not set with the old one.
 TEST_F(ReferencePoint, RefusedValueSetsNoReference) {
     Board()->InjectFault(sim::Fault::NotAccepted);
-    Page().ui.btnSetR0internal->click();
+    Button("btnSetR0internal")->click();
     EXPECT_EQ(TakeRequests(),
               std::vector<TBytes>{Request(kSetR0xValue, AxisAndI64(1, -1234567890))});
     EXPECT_EQ(Link().axis(1)->Params().R0x, -1234567890);
     EXPECT_EQ(SavedR0(1), -1234567890);
     EXPECT_NE(DebugText().find("did not accept the reference value; R0 was not set"),
               std::string::npos);
-    EXPECT_EQ(CurrentPage(), form->MainPage);
+    EXPECT_EQ(CurrentPage(), Tab("tabMain"));
 }
 
 // Armed, reported, completed by the input trigger: the window returns to the main page only
 // after a poll that reports the end, never on a tick before the first poll after the arming.
 TEST_F(ReferencePoint, ArmedRunEndsWhenTheTriggerFires) {
-    Page().ui.btnStartR0x->click();
+    Button("btnStartR0x")->click();
     EXPECT_EQ(TakeRequests(),
               (std::vector<TBytes>{Request(kSetR0xValue, AxisAndI64(1, -1234567890)),
                                    Request(kSetAxisFlag, {1, 1, 0x40})}));
-    EXPECT_TRUE(form->mReferencingRunning[1]);
     form->TMRDROLabelChangeTimer(); // before any poll: still armed
-    EXPECT_EQ(CurrentPage(), form->SetR0Page);
-    EXPECT_TRUE(form->mReferencingRunning[1]);
+    EXPECT_EQ(CurrentPage(), Tab("tabSetR0"));
 
     Poll();
     form->TMRDROLabelChangeTimer();
-    EXPECT_NE(TextColor(form->mAxisItem[1].Name), cColorWhite) << "the name blinks";
-    EXPECT_EQ(CurrentPage(), form->SetR0Page);
+    EXPECT_NE(TextColor(Row(1).Name), cColorWhite) << "the name blinks";
+    EXPECT_EQ(CurrentPage(), Tab("tabSetR0"));
 
     Poll([](sim::Board& b, double now) { b.TriggerReferenceInput(1, now); });
     form->TMRDROLabelChangeTimer();
-    EXPECT_EQ(CurrentPage(), form->MainPage);
-    EXPECT_FALSE(form->mReferencingRunning[1]);
-    EXPECT_EQ(TextColor(form->mAxisItem[1].Name), cColorWhite);
+    EXPECT_EQ(CurrentPage(), Tab("tabMain"));
+    EXPECT_EQ(TextColor(Row(1).Name), cColorWhite);
     EXPECT_EQ(Link().axis(1)->mGetCurrentEncoderPosition(), -1234567890);
 }
 
 TEST_F(ReferencePoint, ASecondTouchCancelsTheReportedRun) {
-    Page().ui.btnStartR0x->click();
+    Button("btnStartR0x")->click();
     Poll();
     TakeRequests();
-    Page().ui.btnStartR0x->click();
+    Button("btnStartR0x")->click();
     EXPECT_EQ(TakeRequests(), std::vector<TBytes>{Request(kSetAxisFlag, {1, 0, 0x40})});
-    EXPECT_FALSE(form->mReferencingRunning[1]);
     Poll();
     form->TMRDROLabelChangeTimer();
-    EXPECT_EQ(CurrentPage(), form->SetR0Page) << "a cancelled run does not leave the page";
+    EXPECT_EQ(CurrentPage(), Tab("tabSetR0")) << "a cancelled run does not leave the page";
 }
 
 TEST_F(ReferencePoint, RefusedValueArmsNothing) {
     Board()->InjectFault(sim::Fault::NotAccepted);
-    Page().ui.btnStartR0x->click();
+    Button("btnStartR0x")->click();
     EXPECT_EQ(TakeRequests(),
               std::vector<TBytes>{Request(kSetR0xValue, AxisAndI64(1, -1234567890))});
-    EXPECT_FALSE(form->mReferencingRunning[1]);
     EXPECT_NE(DebugText().find("the reference run was not armed"), std::string::npos);
+    Poll();
+    form->TMRDROLabelChangeTimer();
+    EXPECT_EQ(CurrentPage(), Tab("tabSetR0")) << "no run armed: nothing ends";
 }
 
 // The controller refuses the arming itself: the window does not believe a run armed, so the
 // next poll (which lacks the flag) does not close the page as if a run had ended.
 TEST_F(ReferencePoint, RefusedArmingArmsNothing) {
     Board()->InjectFaultFor(kSetAxisFlag, sim::Fault::NotAccepted);
-    Page().ui.btnStartR0x->click();
+    Button("btnStartR0x")->click();
     EXPECT_EQ(TakeRequests(),
               (std::vector<TBytes>{Request(kSetR0xValue, AxisAndI64(1, -1234567890)),
                                    Request(kSetAxisFlag, {1, 1, 0x40})}));
-    EXPECT_FALSE(form->mReferencingRunning[1]);
     EXPECT_NE(DebugText().find("no reference run is armed"), std::string::npos);
     Poll();
     form->TMRDROLabelChangeTimer();
-    EXPECT_EQ(CurrentPage(), form->SetR0Page);
+    EXPECT_EQ(CurrentPage(), Tab("tabSetR0"));
 }
 
 // A key held on "Set R0 yet": nothing before two seconds, then one set zero of axis 0, one
@@ -125,17 +118,19 @@ TEST_F(ReferencePoint, RefusedArmingArmsNothing) {
 // the button as well. A short press clicks.
 TEST_F(ReferencePoint, LongPressSetsZeroOnce) {
     std::uint32_t now = 0xFFFFF000u; // the tick wraps during the hold
-    Page().SetZeroPress().SetTick([&now] { return now; });
-    QPushButton* button = Page().ui.btnSetR0internal;
+    LongPressOf("btnSetR0internal").SetTick([&now] { return now; });
+    QPushButton* button = Button("btnSetR0internal");
     const auto key = [button](QEvent::Type type, bool repeat) {
         QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QString(), repeat);
         QCoreApplication::sendEvent(button, &event);
     };
     const auto setZeroLines = [this] {
-        return form->DeviceInfoPage->ui.meDeviceInfoDebug->toPlainText().count(
-            QStringLiteral("set zero"));
+        return Control<QPlainTextEdit>("meDeviceInfoDebug")
+            ->toPlainText()
+            .count(QStringLiteral("set zero"));
     };
-    EXPECT_EQ(Page().ui.lblSetZeroState->text(), QStringLiteral("Hold 2 s to set axis X to zero"));
+    EXPECT_EQ(Control<QLabel>("lblSetZeroState")->text(),
+              QStringLiteral("Hold 2 s to set axis X to zero"));
     key(QEvent::KeyPress, false);
     for (const std::uint32_t held : {500u, 1500u, 1999u}) {
         now = 0xFFFFF000u + held;
@@ -150,8 +145,8 @@ TEST_F(ReferencePoint, LongPressSetsZeroOnce) {
     key(QEvent::KeyRelease, false);
     EXPECT_EQ(TakeRequests(), std::vector<TBytes>{Request(kSetZero, {0})});
     EXPECT_EQ(setZeroLines(), 1);
-    EXPECT_EQ(CurrentPage(), form->SetR0Page) << "the release did not click";
-    EXPECT_EQ(Page().ui.lblSetZeroState->text(), QStringLiteral("Axis X set to zero"));
+    EXPECT_EQ(CurrentPage(), Tab("tabSetR0")) << "the release did not click";
+    EXPECT_EQ(Control<QLabel>("lblSetZeroState")->text(), QStringLiteral("Axis X set to zero"));
 
     key(QEvent::KeyPress, false); // a new hold waits two seconds again
     now += 1500;
@@ -171,9 +166,9 @@ TEST_F(ReferencePoint, SetZeroOnlyAfterARealHold) {
     form->show();
     QApplication::setActiveWindow(form.get());
     std::uint32_t now = 0;
-    TLongPress& hold = Page().SetZeroPress();
+    TLongPress& hold = LongPressOf("btnSetR0internal");
     hold.SetTick([&now] { return now; });
-    QPushButton* button = Page().ui.btnSetR0internal;
+    QPushButton* button = Button("btnSetR0internal");
     const auto mouse = [](QWidget* target, QEvent::Type type) {
         const QPointF inside(target->width() / 2.0, target->height() / 2.0);
         QMouseEvent event(type, inside, target->mapToGlobal(inside), Qt::LeftButton,
@@ -260,8 +255,8 @@ TEST_F(ReferencePoint, SetZeroOnlyAfterARealHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sequence);
-        form->mAxisItem[1].Name->click();
-        Page().ui.nbR0xSet->setText(QStringLiteral("-1234567890"));
+        Row(1).Name->click();
+        Box("nbR0xSet")->setText(QStringLiteral("-1234567890"));
         now = 0;
         TakeRequests();
         c.run();

@@ -22,9 +22,7 @@ protected:
         });
         TakeRequests();
     }
-    void Click(int row, QPushButton* TAxisItem::*button) {
-        (form->mAxisItem[row].*button)->click();
-    }
+    void Click(int row, QPushButton* TAxisItem::*button) { (Row(row).*button)->click(); }
 };
 
 // Each row button: which axis it selects, the page it opens, and nothing sent.
@@ -41,10 +39,10 @@ TEST_F(Rows, EachButtonSelectsItsAxisAndOpensItsPage) {
         {&TAxisItem::Value, 2, 2, "tabMain"},     {&TAxisItem::ShiftEnable, 1, 1, "tabMain"},
     };
     for (const Case& c : cases) {
-        form->mAxisSelIdx = 0;
+        form->SelectAxis(0);
         form->ChangeAction(QStringLiteral("tabMain"))->trigger();
         Click(c.row, c.button);
-        EXPECT_EQ(form->mAxisSelIdx, c.selected) << c.page;
+        EXPECT_EQ(form->SelectedAxis(), c.selected) << c.page;
         EXPECT_EQ(CurrentPage()->objectName(), QString::fromLatin1(c.page));
     }
     EXPECT_TRUE(TakeRequests().empty()) << "row buttons never talk to the controller";
@@ -52,44 +50,44 @@ TEST_F(Rows, EachButtonSelectsItsAxisAndOpensItsPage) {
 
 TEST_F(Rows, NameButtonShowsTheStoredReferenceEvenWhenNotConnected) {
     Link().axis(2)->Params().R0x = -9999999999;
-    form->ConnectionPage->ui.btnDisconnect->click();
+    Button("btnDisconnect")->click();
     Click(2, &TAxisItem::Name);
-    EXPECT_EQ(form->SetR0Page->ui.nbR0xSet->text(), QStringLiteral("-9999999999"));
-    EXPECT_EQ(form->SetR0Page->ui.nbR0xSet->IntValue(), -9999999999);
+    EXPECT_EQ(Box("nbR0xSet")->text(), QStringLiteral("-9999999999"));
+    EXPECT_EQ(Box("nbR0xSet")->IntValue(), -9999999999);
 }
 
 // The value button zeroes the row at its position; the offset button switches that off and
 // on again without losing it.
 TEST_F(Rows, RelativeZeroAndItsSwitch) {
-    QPushButton* shift = form->mAxisItem[2].ShiftEnable;
+    QPushButton* shift = Row(2).ShiftEnable;
     Click(2, &TAxisItem::Value);
     EXPECT_TRUE(shift->isChecked());
     EXPECT_EQ(shift->property("imageIndex").toInt(), 1);
     Poll();
-    EXPECT_EQ(Text(form->mAxisItem[2].Value), QStringLiteral("0.00"));
+    EXPECT_EQ(Text(Row(2).Value), QStringLiteral("0.00"));
     Poll([](sim::Board& b, double now) { b.SetPosition(2, 7320, now); });
-    EXPECT_EQ(Text(form->mAxisItem[2].Value), QStringLiteral("1.00"));
+    EXPECT_EQ(Text(Row(2).Value), QStringLiteral("1.00"));
 
     Click(2, &TAxisItem::ShiftEnable);
     EXPECT_FALSE(shift->isChecked());
     EXPECT_EQ(shift->property("imageIndex").toInt(), 0);
     Poll();
-    EXPECT_EQ(Text(form->mAxisItem[2].Value), QStringLiteral("6.00"));
+    EXPECT_EQ(Text(Row(2).Value), QStringLiteral("6.00"));
     Click(2, &TAxisItem::ShiftEnable);
     Poll();
-    EXPECT_EQ(Text(form->mAxisItem[2].Value), QStringLiteral("1.00")) << "the same zero again";
+    EXPECT_EQ(Text(Row(2).Value), QStringLiteral("1.00")) << "the same zero again";
 
     Click(2, &TAxisItem::Value); // while on: a new zero at the current angle
     Poll();
-    EXPECT_EQ(Text(form->mAxisItem[2].Value), QStringLiteral("0.00"));
+    EXPECT_EQ(Text(Row(2).Value), QStringLiteral("0.00"));
     EXPECT_TRUE(shift->isChecked());
 }
 
 TEST_F(Rows, UnitButtonTogglesTheViewModeWhichIsSaved) {
     Click(1, &TAxisItem::UnitVal);
     Poll();
-    EXPECT_EQ(Text(form->mAxisItem[1].UnitVal), QStringLiteral("pos"));
-    EXPECT_EQ(Text(form->mAxisItem[1].Value), QStringLiteral("1.667")) << "50 degrees of 12";
+    EXPECT_EQ(Text(Row(1).UnitVal), QStringLiteral("pos"));
+    EXPECT_EQ(Text(Row(1).Value), QStringLiteral("1.667")) << "50 degrees of 12";
     form->close();
     form.reset();
     const TIniFile saved(folder.file("DROconfig.ini"));
@@ -100,7 +98,7 @@ TEST_F(Rows, UnitButtonTogglesTheViewModeWhichIsSaved) {
 TEST_F(Rows, DividerButtonFillsTheListFromTheAxis) {
     Link().axis(1)->Params().mSetDivider(9, 360);
     Click(1, &TAxisItem::Divider);
-    const QListWidget* list = form->DivSelPage->ui.lbDivider;
+    const QListWidget* list = Control<QListWidget>("lbDivider");
     EXPECT_EQ(list->currentRow(), 7);
     EXPECT_EQ(list->item(8)->text(), QStringLiteral("24"));
     EXPECT_EQ(list->item(9)->text(), QStringLiteral("360"));

@@ -37,8 +37,8 @@ TEST_P(ShownWindow, KeepsItsSizeAndShowsEveryRowButtonWhole) {
     EXPECT_EQ(form->size(), QSize(c.width, c.height));
     EXPECT_EQ(form->LandScape(), c.landscape);
     for (int row = 0; row < 3; ++row) {
-        const TAxisItem& item = form->mAxisItem[row];
-        EXPECT_EQ(item.W->parentWidget() == form->mAxisSecondLine[row], !c.landscape) << row;
+        const TAxisItem& item = Row(row);
+        EXPECT_EQ(item.W->parentWidget() == SecondLine(row), !c.landscape) << row;
         for (QPushButton* button : {item.Name, item.Value, item.Buzzer, item.UnitVal, item.W,
                                     item.Divider, item.ShiftEnable})
             EXPECT_TRUE(Inside(form.get(), button)) << button->objectName().toStdString();
@@ -54,8 +54,8 @@ TEST_P(ShownWindow, KeepsItsSizeAndShowsEveryRowButtonWhole) {
                       value->FittedTextFont().pixelSize())
                 << button->objectName().toStdString();
     }
-    EXPECT_TRUE(Inside(form.get(), form->MainPage->ui.btnExit));
-    EXPECT_TRUE(Inside(form.get(), form->MainPage->ui.btnSettings));
+    EXPECT_TRUE(Inside(form.get(), Button("btnExit")));
+    EXPECT_TRUE(Inside(form.get(), Button("btnSettings")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShownWindow,
@@ -70,11 +70,11 @@ TEST_F(WindowTest, ReadOutsFitTheirButtonsWhateverTheTextAndSize) {
     Create();
     form->ShowAtSize(QSize(800, 480));
     QCoreApplication::processEvents();
-    const auto* value = static_cast<TReadoutButton*>(form->mAxisItem[1].Value);
+    const auto* value = static_cast<TReadoutButton*>(Row(1).Value);
     for (const int size : {60, 150, 500})
         for (const char* text : {"0.00", "1234.567", "-1234567.890", "359,95", "XXX.XX"}) {
             form->SetLcdLandscapeFontSize(size, 60, 60, 120);
-            form->mAxisItem[1].Value->setText(QString::fromLatin1(text));
+            Row(1).Value->setText(QString::fromLatin1(text));
             QCoreApplication::processEvents();
             const QFont drawn = value->FittedTextFont();
             const QFontMetricsF metrics(drawn);
@@ -89,8 +89,7 @@ TEST_F(WindowTest, ReadOutsFitTheirButtonsWhateverTheTextAndSize) {
 }
 
 // The room the counts need, wrapped at the width they have.
-QRect CountsNeed(const TMainPage& page) {
-    const QLabel* counts = page.ui.lblLinkCounts;
+QRect CountsNeed(const QLabel* counts) {
     return counts->fontMetrics().boundingRect(QRect(0, 0, counts->width(), QWIDGETSIZE_MAX),
                                               Qt::TextWordWrap, counts->text());
 }
@@ -109,28 +108,29 @@ TEST_F(WindowTest, LinkLineFitsTheToolBar) {
         "Reconnecting\u2026 (attempt 2), last: The controller is switched off or out of range";
     Create();
     // only this test writes the line (on a slow machine a poll or the label timer would)
-    form->TMRDROLabelChange->stop();
+    Timer("TMRDROLabelChange")->stop();
     Link().mDROTimer().stop();
-    TMainPage& page = *form->MainPage;
     for (const Case c :
          {Case{{800, 480}, false, longWords, true}, Case{{480, 800}, false, longWords, true},
           Case{{480, 800}, true, "Live", false}, Case{{800, 480}, true, "Live", false}}) {
         const std::string at = std::to_string(c.size.width()) + (c.demo ? " demo" : "");
         form->ShowAtSize(c.size);
-        page.ui.lblSimulation->setVisible(c.demo);
-        page.ui.lblLinkState->setText(QString::fromUtf8(c.words));
-        page.ui.lblLinkCounts->setText(
-            QStringLiteral("time-outs 12 \u00b7 CRC 3 \u00b7 refused 1 \u00b7 reconnects 144"));
+        Control<QLabel>("lblSimulation")->setVisible(c.demo);
+        Control<QLabel>("lblLinkState")->setText(QString::fromUtf8(c.words));
+        Control<QLabel>("lblLinkCounts")
+            ->setText(
+                QStringLiteral("time-outs 12 \u00b7 CRC 3 \u00b7 refused 1 \u00b7 reconnects 144"));
         QCoreApplication::processEvents(); // the labels' new size hints
         QCoreApplication::processEvents(); // the tool bar's new layout
         EXPECT_EQ(form->size(), c.size);
-        EXPECT_EQ(page.ui.btnExit->width(), 64) << at;
-        EXPECT_EQ(page.ui.btnSettings->width(), 80) << at;
+        EXPECT_EQ(Button("btnExit")->width(), 64) << at;
+        EXPECT_EQ(Button("btnSettings")->width(), 80) << at;
         for (const QWidget* w : std::initializer_list<const QWidget*>{
-                 page.ui.btnExit, page.ui.btnSettings, page.ui.lblLinkState, page.ui.lblLinkCounts})
+                 Button("btnExit"), Button("btnSettings"), Control<QLabel>("lblLinkState"),
+                 Control<QLabel>("lblLinkCounts")})
             EXPECT_TRUE(Inside(form.get(), w)) << w->objectName().toStdString() << " at " << at;
 
-        const auto* state = static_cast<const TElidedLabel*>(page.ui.lblLinkState);
+        const auto* state = static_cast<const TElidedLabel*>(Control<QLabel>("lblLinkState"));
         const QString shown = state->ShownText();
         EXPECT_LE(state->fontMetrics().horizontalAdvance(shown), state->width()) << at;
         if (c.cut) {
@@ -141,16 +141,17 @@ TEST_F(WindowTest, LinkLineFitsTheToolBar) {
             EXPECT_EQ(shown, state->text()) << at;
         }
 
-        const QRect counts = CountsNeed(page);
-        EXPECT_LE(counts.width(), page.ui.lblLinkCounts->width()) << at;
-        EXPECT_LE(counts.height(), page.ui.lblLinkCounts->height()) << at;
-        const QWidget* status = page.ui.meDebug;
+        const QRect counts = CountsNeed(Control<QLabel>("lblLinkCounts"));
+        EXPECT_LE(counts.width(), Control<QLabel>("lblLinkCounts")->width()) << at;
+        EXPECT_LE(counts.height(), Control<QLabel>("lblLinkCounts")->height()) << at;
+        const QWidget* status = Control<QPlainTextEdit>("meDebug");
         EXPECT_TRUE(!status->isVisible() || status->width() == 0 || status->width() >= 100)
             << "no unreadable sliver of the status pane at " << at << ": " << status->width();
         if (c.size.width() >= 800 && !c.cut) {
-            EXPECT_EQ(counts.height(), page.ui.lblLinkCounts->fontMetrics().height())
+            EXPECT_EQ(counts.height(), Control<QLabel>("lblLinkCounts")->fontMetrics().height())
                 << "one line where there is room";
-            EXPECT_GT(page.ui.meDebug->width(), 200) << "the rest for the status pane";
+            EXPECT_GT(Control<QPlainTextEdit>("meDebug")->width(), 200)
+                << "the rest for the status pane";
         }
     }
 }
@@ -162,7 +163,7 @@ TEST_F(WindowTest, SettingsListFitsAFingerOnTheSmallScreen) {
     form->ShowAtSize(QSize(800, 480));
     form->OpenPage(QStringLiteral("tabMainSettings"));
     QCoreApplication::processEvents();
-    QListWidget* list = form->SettingsPage->lbSettings;
+    QListWidget* list = Control<QListWidget>("lbSettings");
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
         if (!(item->flags() & Qt::ItemIsEnabled))
@@ -171,8 +172,7 @@ TEST_F(WindowTest, SettingsListFitsAFingerOnTheSmallScreen) {
         EXPECT_GE(row.height(), 34) << i;
         EXPECT_TRUE(list->viewport()->rect().contains(row)) << i;
     }
-    const auto* back =
-        form->SettingsPage->findChild<QPushButton*>(QStringLiteral("btnBack_tabMainSettings"));
+    const auto* back = Button("btnBack_tabMainSettings");
     ASSERT_NE(back, nullptr);
     EXPECT_GE(back->height(), 40);
 }
@@ -180,13 +180,11 @@ TEST_F(WindowTest, SettingsListFitsAFingerOnTheSmallScreen) {
 TEST_F(WindowTest, NamesAndThePlaceholderAreDrawnInAFaceWithLetters) {
     Create();
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(QFontInfo(form->mAxisItem[row].Name->font()).family(),
-                  QStringLiteral("DSEG14 Classic"));
-        EXPECT_EQ(QFontInfo(form->mAxisItem[row].W->font()).family(),
-                  QStringLiteral("DSEG7 Classic"));
+        EXPECT_EQ(QFontInfo(Row(row).Name->font()).family(), QStringLiteral("DSEG14 Classic"));
+        EXPECT_EQ(QFontInfo(Row(row).W->font()).family(), QStringLiteral("DSEG7 Classic"));
     }
-    EXPECT_EQ(Text(form->mAxisItem[2].Name), QStringLiteral("Z"));
-    auto* value = static_cast<TReadoutButton*>(form->mAxisItem[0].Value);
+    EXPECT_EQ(Text(Row(2).Name), QStringLiteral("Z"));
+    auto* value = static_cast<TReadoutButton*>(Row(0).Value);
     form->ShowDisconnected();
     EXPECT_EQ(QFontInfo(value->DrawnFont()).family(), QStringLiteral("DSEG14 Classic"));
     value->setText(QStringLiteral("16,25"));
@@ -200,12 +198,13 @@ TEST_F(WindowTest, ButtonsShowTheirPictures) {
     const auto picture = [](const QPushButton* b) {
         return std::make_pair(b->property("imageIndex").toInt(), !b->icon().isNull());
     };
-    for (const TAxisItem& item : form->mAxisItem) {
+    for (int row = 0; row < 3; ++row) {
+        const TAxisItem item = Row(row);
         EXPECT_EQ(picture(item.Buzzer), std::make_pair(2, true));
         EXPECT_EQ(picture(item.ShiftEnable), std::make_pair(0, true));
     }
-    EXPECT_EQ(picture(form->MainPage->ui.btnExit), std::make_pair(0, true));
-    EXPECT_EQ(picture(form->MainPage->ui.btnSettings), std::make_pair(1, true));
+    EXPECT_EQ(picture(Button("btnExit")), std::make_pair(0, true));
+    EXPECT_EQ(picture(Button("btnSettings")), std::make_pair(1, true));
 }
 
 } // namespace

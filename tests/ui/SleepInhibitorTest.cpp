@@ -5,7 +5,6 @@
 #include "SleepInhibitor.h"
 #include "ChildProcess.h"
 #include "PrivateBus.h"
-#include "SystemSettingsPage.h"
 #include "WindowFixture.h"
 
 #include <QDBusArgument>
@@ -125,11 +124,10 @@ TEST_F(ScreenSaver, WindowAppliesTheStoredSettingAndTheSwitch) {
     WriteWholeFile(folder.file("DROAPPconfig.ini"), "[APP]\nDisableSleepMode=1\n");
     Create();
     EXPECT_EQ(Calls(), std::vector<std::string>{kInhibit});
-    form->btnSettingsClick();
-    form->SystemPage->lbiAndroidSettingsClick();
-    form->SystemPage->ui.swDisableSleepMode->click();
+    ClickEntry(QStringLiteral("lbiAndroidSettings"));
+    Control<QCheckBox>("swDisableSleepMode")->click();
     EXPECT_EQ(Calls(), std::vector<std::string>{"UnInhibit(7)"});
-    form->SystemPage->ui.swDisableSleepMode->click();
+    Control<QCheckBox>("swDisableSleepMode")->click();
     EXPECT_EQ(Calls(), std::vector<std::string>{kInhibit});
     form.reset();
     EXPECT_EQ(Calls(), std::vector<std::string>{"UnInhibit(7)"});

@@ -1,12 +1,6 @@
 // Start-up, shut-down and the application settings file.
 
-#include "ConnectionPage.h"
-#include "DebugWinPage.h"
-#include "DeviceInfoPage.h"
-#include "DividerPage.h"
 #include "IniFile.h"
-#include "SettingsListPage.h"
-#include "SystemSettingsPage.h"
 #include "WindowFixture.h"
 
 #include <QComboBox>
@@ -17,17 +11,16 @@ namespace {
 
 TEST_F(WindowTest, StartUpConnectsToThePreselectedDeviceAndLeavesTimersAsDesigned) {
     Create();
-    const auto& ui = form->ConnectionPage->ui;
-    ASSERT_EQ(ui.cbDevices->count(), 1);
-    EXPECT_EQ(ui.cbDevices->currentText(), QStringLiteral("MIRVO_DRO"));
+    ASSERT_EQ(Control<QComboBox>("cbDevices")->count(), 1);
+    EXPECT_EQ(Control<QComboBox>("cbDevices")->currentText(), QStringLiteral("MIRVO_DRO"));
     EXPECT_TRUE(Link().isConnected());
     EXPECT_TRUE(Link().mDROTimer().isActive()) << "the poll runs after a successful connect";
-    EXPECT_FALSE(form->mTMRBuzzer->isActive()) << "step 19 disables the monitor timer again";
-    EXPECT_TRUE(form->TMRDROLabelChange->isActive());
-    EXPECT_FALSE(ui.btnConnect->isEnabled());
-    EXPECT_TRUE(ui.btnDisconnect->isEnabled());
-    EXPECT_TRUE(form->FFirstShow);
-    EXPECT_EQ(form->WarnLevelColor,
+    EXPECT_FALSE(Timer("mTMRBuzzer")->isActive()) << "step 19 disables the monitor timer again";
+    EXPECT_TRUE(Timer("TMRDROLabelChange")->isActive());
+    EXPECT_FALSE(Button("btnConnect")->isEnabled());
+    EXPECT_TRUE(Button("btnDisconnect")->isEnabled());
+    EXPECT_FALSE(form->LandScape()) << "the first resize decides the orientation";
+    EXPECT_EQ(form->AppSettings().WarnLevelColor,
               (std::array<std::uint32_t, 3>{0xFF00FF00, 0xFFFFFF00, 0xFFFF0000}));
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(Link().axis(i)->Params().ShiftEnabled())
@@ -36,17 +29,19 @@ TEST_F(WindowTest, StartUpConnectsToThePreselectedDeviceAndLeavesTimersAsDesigne
     EXPECT_EQ(form->TonePlayer().GetPulseDuration(), 30);
 
     // the start-up lines went to the device information pane, later ones go to the main page
-    EXPECT_TRUE(form->DeviceInfoPage->ui.meDeviceInfoDebug->toPlainText().startsWith(
-        QStringLiteral("Connecting:")));
+    EXPECT_TRUE(Control<QPlainTextEdit>("meDeviceInfoDebug")
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("Connecting:")));
     Link().AddDebug("after start");
-    EXPECT_EQ(form->MainPage->ui.meDebug2->toPlainText(), QStringLiteral("after start"));
-    EXPECT_TRUE(form->DebugWinPage->ui.meComDebugWin->toPlainText().contains(
-        QStringLiteral("Product version: 0.3.4")));
+    EXPECT_EQ(Control<QPlainTextEdit>("meDebug2")->toPlainText(), QStringLiteral("after start"));
+    EXPECT_TRUE(Control<QPlainTextEdit>("meComDebugWin")
+                    ->toPlainText()
+                    .contains(QStringLiteral("Product version: 0.3.4")));
     EXPECT_TRUE(messages.empty());
 
     // the settings applied at start are the landscape ones
-    EXPECT_EQ(form->mAxisPanel[1]->maximumHeight(), 120);
-    EXPECT_EQ(form->mAxisItem[0].Value->font().pixelSize(), 60);
+    EXPECT_EQ(Panel(1)->maximumHeight(), 120);
+    EXPECT_EQ(Row(0).Value->font().pixelSize(), 60);
 }
 
 TEST_F(WindowTest, ThePollReachesTheReadOuts) {
@@ -55,7 +50,7 @@ TEST_F(WindowTest, ThePollReachesTheReadOuts) {
         b.SetPosition(0, -1, now);
         b.Axis(0).slot = 8;
     });
-    EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("359.95"));
+    EXPECT_EQ(Text(Row(0).Value), QStringLiteral("359.95"));
 }
 
 class NoDevice : public WindowTest {
@@ -65,14 +60,15 @@ protected:
 
 TEST_F(NoDevice, WithoutASelectionNothingIsConnected) {
     Create();
-    EXPECT_EQ(form->ConnectionPage->ui.cbDevices->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>("cbDevices")->currentIndex(), -1);
     EXPECT_EQ(Board(), nullptr) << "no connection attempted";
-    for (const TAxisItem& item : form->mAxisItem) {
+    for (int row = 0; row < 3; ++row) {
+        const TAxisItem item = Row(row);
         EXPECT_EQ(Text(item.Value), QStringLiteral("XXX.XX"));
         EXPECT_EQ(TextColor(item.Value), cColorGrey);
     }
-    EXPECT_TRUE(form->ConnectionPage->ui.btnConnect->isEnabled());
-    EXPECT_FALSE(form->ConnectionPage->ui.btnDisconnect->isEnabled());
+    EXPECT_TRUE(Button("btnConnect")->isEnabled());
+    EXPECT_FALSE(Button("btnDisconnect")->isEnabled());
 }
 
 // Two dividing heads whose modules carry the same name: the panel connects to the one the
@@ -88,13 +84,13 @@ protected:
 
 TEST_F(TwoOfOneName, TheChosenDeviceIsRememberedByItsAddress) {
     Create(); // nothing chosen yet: the last of the name is listed and connected
-    QComboBox* devices = form->ConnectionPage->ui.cbDevices;
+    QComboBox* devices = Control<QComboBox>("cbDevices");
     EXPECT_EQ(devices->currentIndex(), 1);
     EXPECT_EQ(manager.LastAddress(), "98:D3:31:00:00:0B");
 
     devices->setCurrentIndex(0); // the operator's choice
-    form->ConnectionPage->ui.btnDisconnect->click();
-    form->ConnectionPage->ui.btnConnect->click();
+    Button("btnDisconnect")->click();
+    Button("btnConnect")->click();
     EXPECT_EQ(manager.LastAddress(), "98:D3:31:00:00:0A");
     form->close();
     form.reset();
@@ -104,7 +100,7 @@ TEST_F(TwoOfOneName, TheChosenDeviceIsRememberedByItsAddress) {
         << "the name stays where it was";
 
     Create(); // the next start takes the chosen one again
-    EXPECT_EQ(form->ConnectionPage->ui.cbDevices->currentIndex(), 0);
+    EXPECT_EQ(Control<QComboBox>("cbDevices")->currentIndex(), 0);
     EXPECT_EQ(manager.LastAddress(), "98:D3:31:00:00:0A");
 }
 
@@ -141,16 +137,16 @@ TEST_F(WindowTest, ApplicationSettingsFileHasThirteenKeysAndReadsBack) {
                    "FSHorDivider=65\nFSVerDivider=66\nPanelHeightDRO_Landscape=81.5\n"
                    "PanelHeightDRO_Portrait=82\nWarnLevel0Color=5\n[APP]\nDisableSleepMode=1\n");
     Create();
-    EXPECT_EQ(form->mFSHorDRO1, 61);
-    EXPECT_EQ(form->mFSVerDRO1, 62);
-    EXPECT_EQ(form->mFSHorAddInfo1, 63);
-    EXPECT_EQ(form->mFSVerAddInfo1, 64);
-    EXPECT_EQ(form->mFSHorDivider, 65);
-    EXPECT_EQ(form->mFSVerDivider, 66);
-    EXPECT_EQ(form->mPanelHeightDRO_Landscape, 81.5);
-    EXPECT_EQ(form->mPanelHeightDRO_Portrait, 82);
-    EXPECT_TRUE(form->DisableSleepMode);
-    EXPECT_TRUE(form->SystemPage->ui.swDisableSleepMode->isChecked());
+    EXPECT_EQ(form->AppSettings().mFSHorDRO1, 61);
+    EXPECT_EQ(form->AppSettings().mFSVerDRO1, 62);
+    EXPECT_EQ(form->AppSettings().mFSHorAddInfo1, 63);
+    EXPECT_EQ(form->AppSettings().mFSVerAddInfo1, 64);
+    EXPECT_EQ(form->AppSettings().mFSHorDivider, 65);
+    EXPECT_EQ(form->AppSettings().mFSVerDivider, 66);
+    EXPECT_EQ(form->AppSettings().mPanelHeightDRO_Landscape, 81.5);
+    EXPECT_EQ(form->AppSettings().mPanelHeightDRO_Portrait, 82);
+    EXPECT_TRUE(form->AppSettings().DisableSleepMode);
+    EXPECT_TRUE(Control<QCheckBox>("swDisableSleepMode")->isChecked());
     form->close();
     const TIniFile saved(path);
     EXPECT_EQ(saved.ReadString("APPFonts", "PanelHeightDRO_Landscape", ""), "81.5");
@@ -173,15 +169,13 @@ TEST_F(WindowTest, ShutDownSavesBothFilesAndSwitchesTheBuzzerOff) {
 
 TEST_F(WindowTest, ReadOutFaceIsReallyDseg7Classic) {
     Create();
-    EXPECT_EQ(QFontInfo(form->mAxisItem[0].Value->font()).family(),
-              QStringLiteral("DSEG7 Classic"));
-    EXPECT_EQ(QFontInfo(form->mAxisItem[2].Divider->font()).family(),
-              QStringLiteral("DSEG7 Classic"));
+    EXPECT_EQ(QFontInfo(Row(0).Value->font()).family(), QStringLiteral("DSEG7 Classic"));
+    EXPECT_EQ(QFontInfo(Row(2).Divider->font()).family(), QStringLiteral("DSEG7 Classic"));
 }
 
 TEST_F(WindowTest, PagesAndTheirTitles) {
     Create();
-    const QStackedWidget* stack = form->tabList();
+    const QStackedWidget* stack = Control<QStackedWidget>("tabList");
     const char* const order[] = {"tabMain",
                                  "tabMainSettings",
                                  "tabConnection",
@@ -201,37 +195,37 @@ TEST_F(WindowTest, PagesAndTheirTitles) {
     ASSERT_EQ(stack->count(), 16);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(stack->widget(i)->objectName(), QString::fromLatin1(order[i]));
-    EXPECT_EQ(stack->currentWidget(), form->MainPage);
+    EXPECT_EQ(stack->currentWidget(), Tab("tabMain"));
     form->btnSettingsClick();
-    EXPECT_EQ(stack->currentWidget(), form->SettingsPage);
-    form->SettingsPage->ClickEntry(QStringLiteral("lbiConnection"));
-    EXPECT_EQ(stack->currentWidget(), form->ConnectionPage);
-    form->ConnectionPage->BackButton()->click();
-    EXPECT_EQ(stack->currentWidget(), form->SettingsPage);
-    form->SettingsPage->BackButton()->click();
-    EXPECT_EQ(stack->currentWidget(), form->MainPage);
+    EXPECT_EQ(stack->currentWidget(), Tab("tabMainSettings"));
+    ClickEntry(QStringLiteral("lbiConnection"));
+    EXPECT_EQ(stack->currentWidget(), Tab("tabConnection"));
+    Button("btnBack_tabConnection")->click();
+    EXPECT_EQ(stack->currentWidget(), Tab("tabMainSettings"));
+    Button("btnBack_tabMainSettings")->click();
+    EXPECT_EQ(stack->currentWidget(), Tab("tabMain"));
 
     // the divider list opens on the selected axis's divider slot
-    form->mAxisSelIdx = 1;
+    form->SelectAxis(1);
     Link().axis(1)->mSetCurrentDividerIndex(7);
     form->ChangeAction(QStringLiteral("tabDivSel"))->trigger();
-    EXPECT_EQ(form->DivSelPage->ui.lbDivider->currentRow(), 7);
+    EXPECT_EQ(Control<QListWidget>("lbDivider")->currentRow(), 7);
 }
 
 TEST_F(WindowTest, DisconnectGreysTheRowsAndStopsTheMonitor) {
     Create();
     Poll();
-    form->mTMRBuzzer->start();
-    form->ConnectionPage->ui.btnDisconnect->click();
+    Timer("mTMRBuzzer")->start();
+    Button("btnDisconnect")->click();
     EXPECT_FALSE(Link().isConnected());
-    EXPECT_FALSE(form->mTMRBuzzer->isActive());
-    EXPECT_EQ(Text(form->mAxisItem[0].Value), QStringLiteral("XXX.XX"));
-    EXPECT_TRUE(form->ConnectionPage->ui.btnConnect->isEnabled());
-    form->ConnectionPage->ui.btnConnect->click();
+    EXPECT_FALSE(Timer("mTMRBuzzer")->isActive());
+    EXPECT_EQ(Text(Row(0).Value), QStringLiteral("XXX.XX"));
+    EXPECT_TRUE(Button("btnConnect")->isEnabled());
+    Button("btnConnect")->click();
     EXPECT_TRUE(Link().isConnected());
-    EXPECT_TRUE(form->mTMRBuzzer->isActive()) << "the connect button always enables it";
-    EXPECT_EQ(TextColor(form->mAxisItem[0].Divider), cColorGreen);
-    EXPECT_EQ(TextColor(form->mAxisItem[1].Divider), cColorGrey);
+    EXPECT_TRUE(Timer("mTMRBuzzer")->isActive()) << "the connect button always enables it";
+    EXPECT_EQ(TextColor(Row(0).Divider), cColorGreen);
+    EXPECT_EQ(TextColor(Row(1).Divider), cColorGrey);
 }
 
 // Hand-edited sizes that would collapse the rows, make the window huge or overflow the
@@ -242,15 +236,15 @@ TEST_F(WindowTest, StoredSizesOutsideTheSystemPagesRangeAreCorrected) {
                          "PanelHeightDRO_Landscape=0.4\nPanelHeightDRO_Portrait=100000\n"
                          "FSHorDivider=500\nFSVerDivider=1\nFSVerAddInfo1=2.5\n");
     Create();
-    EXPECT_EQ(form->mFSHorDRO1, 500);
-    EXPECT_EQ(form->mFSVerDRO1, 1);
-    EXPECT_EQ(form->mFSHorAddInfo1, 1);
-    EXPECT_EQ(form->mPanelHeightDRO_Landscape, 1);
-    EXPECT_EQ(form->mPanelHeightDRO_Portrait, 500);
-    EXPECT_EQ(form->mFSVerAddInfo1, 2.5) << "inside the range: kept as stored";
-    EXPECT_EQ(form->mAxisItem[0].Value->font().pixelSize(), 500);
-    EXPECT_EQ(form->mAxisPanel[0]->maximumHeight(), 1);
-    const QString debug = form->MainPage->ui.meDebug2->toPlainText();
+    EXPECT_EQ(form->AppSettings().mFSHorDRO1, 500);
+    EXPECT_EQ(form->AppSettings().mFSVerDRO1, 1);
+    EXPECT_EQ(form->AppSettings().mFSHorAddInfo1, 1);
+    EXPECT_EQ(form->AppSettings().mPanelHeightDRO_Landscape, 1);
+    EXPECT_EQ(form->AppSettings().mPanelHeightDRO_Portrait, 500);
+    EXPECT_EQ(form->AppSettings().mFSVerAddInfo1, 2.5) << "inside the range: kept as stored";
+    EXPECT_EQ(Row(0).Value->font().pixelSize(), 500);
+    EXPECT_EQ(Panel(0)->maximumHeight(), 1);
+    const QString debug = Control<QPlainTextEdit>("meDebug2")->toPlainText();
     for (const char* key : {"FSHorDRO1=1e+300", "FSVerDRO1=-3", "FSHorAddInfo1=0",
                             "PanelHeightDRO_Landscape=0.4", "PanelHeightDRO_Portrait=100000"})
         EXPECT_EQ(debug.count(QString::fromLatin1(key)), 1) << key;

@@ -2,7 +2,6 @@
 // button's hold and the hidden panel dump, over the simulated board.
 
 #include "AboutPage.h"
-#include "DebugWinPage.h"
 #include "IniFile.h"
 #include "LongPress.h"
 #include "RawValuesPage.h"
@@ -17,30 +16,26 @@ namespace {
 class SystemPages : public WindowTest {
 protected:
     SystemPages() { Create(); }
-    Ui::SystemSettingsPage& System() { return form->SystemPage->ui; }
-    Ui::RawValuesPage& Raw() { return form->RawValuesPage->ui; }
-    void OpenEntry(const char* entry) {
-        form->btnSettingsClick();
-        form->SettingsPage->ClickEntry(QString::fromLatin1(entry));
-    }
-    QString DebugPane() const { return form->MainPage->ui.meDebug2->toPlainText(); }
+    void OpenEntry(const char* entry) { ClickEntry(QString::fromLatin1(entry)); }
+    QString DebugPane() const { return Control<QPlainTextEdit>("meDebug2")->toPlainText(); }
     std::string ControllerFile() const { return ReadWholeFile(folder.file("DROconfig.ini")); }
 };
 
 TEST_F(SystemPages, ChangesAreAppliedAndSaved) {
     OpenEntry("lbiAndroidSettings");
-    System().sbLcdPanelHeightLS->setValue(90); // all three rows at once, whatever the shape
-    for (const QFrame* panel : form->mAxisPanel)
-        EXPECT_EQ(panel->maximumHeight(), 90);
-    System().swDisableSleepMode->click();
-    EXPECT_TRUE(form->DisableSleepMode);
+    Control<QSpinBox>("sbLcdPanelHeightLS")
+        ->setValue(90); // all three rows at once, whatever the shape
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(Panel(row)->maximumHeight(), 90);
+    Control<QCheckBox>("swDisableSleepMode")->click();
+    EXPECT_TRUE(form->AppSettings().DisableSleepMode);
     // this session has no screen saver to ask: one line says so, nothing else happens
     EXPECT_EQ(DebugPane().count(QStringLiteral("The screen may still sleep: no session bus")), 1);
     EXPECT_TRUE(messages.empty());
 
     for (int entry : {3, 1, 2})
-        System().cbWakeLock->setCurrentIndex(entry);
-    EXPECT_EQ(form->mWakeLockFlags, 0);
+        Control<QComboBox>("cbWakeLock")->setCurrentIndex(entry);
+    EXPECT_EQ(form->AppSettings().mWakeLockFlags, 0);
 
     form->close();
     const TIniFile saved(folder.file("DROAPPconfig.ini"));
@@ -48,11 +43,11 @@ TEST_F(SystemPages, ChangesAreAppliedAndSaved) {
     EXPECT_EQ(saved.ReadString("APPFonts", "PanelHeightDRO_Landscape", ""), "90");
     EXPECT_EQ(saved.ReadString("ANDROID", "PowerManager_WakeLock", ""), "0");
 
-    form->mWakeLockFlags = 5; // reopening selects the first entry, which stores 0 again
+    form->SetWakeLockFlags(5); // reopening selects the first entry, which stores 0 again
     OpenEntry("lbiAndroidSettings");
-    EXPECT_EQ(System().cbWakeLock->currentIndex(), 0);
-    System().cbWakeLock->setCurrentIndex(2);
-    EXPECT_EQ(form->mWakeLockFlags, 0);
+    EXPECT_EQ(Control<QComboBox>("cbWakeLock")->currentIndex(), 0);
+    Control<QComboBox>("cbWakeLock")->setCurrentIndex(2);
+    EXPECT_EQ(form->AppSettings().mWakeLockFlags, 0);
 }
 
 // Dividers, monitor and transmission return to their defaults on every axis; what the operator
@@ -78,11 +73,11 @@ TEST_F(SystemPages, DefaultParamsResetOnlyTheListedSettingsAndSendNothing) {
 
     OpenEntry("lbiAndroidSettings");
     answerYes = false; // asked first: "No" keeps everything
-    System().btnSetDefaultParams->click();
+    Button("btnSetDefaultParams")->click();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(Link().axis(1)->Params().Transmission->Numerator, 2u);
     answerYes = true;
-    System().btnSetDefaultParams->click();
+    Button("btnSetDefaultParams")->click();
 
     const TTransmission defaults;
     for (int i = 0; i < 3; ++i) {
@@ -133,9 +128,9 @@ TEST_F(SystemPages, RawValuesShowAxisZeroAfterEachAcceptedPoll) {
     p.R0x = 9876543210;
     form->SelectAxis(1);
     OpenEntry("lbiRawValueTabWin");
-    ASSERT_EQ(CurrentPage(), form->RawValuesPage);
-    EXPECT_EQ(Raw().lblAX0RVDROValueUnit->text(), QStringLiteral("mm"));
-    EXPECT_EQ(Raw().lblAX0RvCountsValue->text(), QStringLiteral("0"));
+    ASSERT_EQ(CurrentPage(), Tab("tabRawValues"));
+    EXPECT_EQ(Control<QLabel>("lblAX0RVDROValueUnit")->text(), QStringLiteral("mm"));
+    EXPECT_EQ(Control<QLabel>("lblAX0RvCountsValue")->text(), QStringLiteral("0"));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -149,40 +144,41 @@ TEST_F(SystemPages, RawValuesShowAxisZeroAfterEachAcceptedPoll) {
             b.Axis(0).params.dividers[9] = 7;
             b.Axis(0).slot = 9; // the custom divider
         });
-        EXPECT_EQ(Raw().lblAx0RVVelocity->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(Raw().lblAx0RvDividerValue->text(), QStringLiteral("7"));
-        EXPECT_EQ(Raw().lblAx0RvW0Value->text(), QStringLiteral("-250"));
-        EXPECT_EQ(Raw().lblAx0RvR0Value->text(), QStringLiteral("9876543210"));
+        EXPECT_EQ(Control<QLabel>("lblAx0RVVelocity")->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Control<QLabel>("lblAx0RvDividerValue")->text(), QStringLiteral("7"));
+        EXPECT_EQ(Control<QLabel>("lblAx0RvW0Value")->text(), QStringLiteral("-250"));
+        EXPECT_EQ(Control<QLabel>("lblAx0RvR0Value")->text(), QStringLiteral("9876543210"));
     }
     Poll([](sim::Board& b, double now) {
         b.SetMotion(0, sim::MotionScript::Still(), now);
         b.SetPosition(0, 1800, now);
     });
-    EXPECT_EQ(Raw().lblAx0RvEncoderValue->text(), QStringLiteral("1800"));
-    EXPECT_EQ(Raw().lblAx0RVVelocity->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(Control<QLabel>("lblAx0RvEncoderValue")->text(), QStringLiteral("1800"));
+    EXPECT_EQ(Control<QLabel>("lblAx0RVVelocity")->text(), QStringLiteral("0.00"));
     // 1800 increments less the work piece's -250, at 7200 × 2/3 a revolution: 153.75°
-    EXPECT_EQ(Raw().lblAx0RvDROValue->text(), QStringLiteral("153.75"));
-    EXPECT_EQ(Raw().lblAX0RVDROValueUnit->text(), QStringLiteral("mm")) << "kept while open";
+    EXPECT_EQ(Control<QLabel>("lblAx0RvDROValue")->text(), QStringLiteral("153.75"));
+    EXPECT_EQ(Control<QLabel>("lblAX0RVDROValueUnit")->text(), QStringLiteral("mm"))
+        << "kept while open";
 }
 
 TEST_F(SystemPages, RawValuesStayWhileAnotherPageShowsAndAfterAFailedPoll) {
     OpenEntry("lbiRawValueTabWin");
     Poll([](sim::Board& b, double now) { b.SetPosition(0, 100, now); });
-    ASSERT_EQ(Raw().lblAx0RvEncoderValue->text(), QStringLiteral("100"));
+    ASSERT_EQ(Control<QLabel>("lblAx0RvEncoderValue")->text(), QStringLiteral("100"));
 
     form->ChangeAction(QStringLiteral("tabMain"))->trigger();
     Poll([](sim::Board& b, double now) { b.SetPosition(0, 200, now); });
-    EXPECT_EQ(Raw().lblAx0RvEncoderValue->text(), QStringLiteral("100"));
+    EXPECT_EQ(Control<QLabel>("lblAx0RvEncoderValue")->text(), QStringLiteral("100"));
 
     form->ChangeAction(QStringLiteral("tabRawValues"))->trigger();
     for (const sim::Fault fault :
          {sim::Fault::NoReply, sim::Fault::NotAccepted, sim::Fault::BadCrc}) {
         Board()->InjectFault(fault);
         Poll([](sim::Board& b, double now) { b.SetPosition(0, 300, now); });
-        EXPECT_EQ(Raw().lblAx0RvEncoderValue->text(), QStringLiteral("100"));
+        EXPECT_EQ(Control<QLabel>("lblAx0RvEncoderValue")->text(), QStringLiteral("100"));
     }
     Poll();
-    EXPECT_EQ(Raw().lblAx0RvEncoderValue->text(), QStringLiteral("300"));
+    EXPECT_EQ(Control<QLabel>("lblAx0RvEncoderValue")->text(), QStringLiteral("300"));
 }
 
 // Resolution × numerator wrapping to 0 leaves a revolution without increments: the speed
@@ -190,30 +186,30 @@ TEST_F(SystemPages, RawValuesStayWhileAnotherPageShowsAndAfterAFailedPoll) {
 TEST_F(SystemPages, RevolutionWithoutIncrementsKeepsTheLaterRows) {
     OpenEntry("lbiRawValueTabWin");
     Poll([](sim::Board& b, double now) { b.SetPosition(0, 100, now); });
-    const QString divider = Raw().lblAx0RvDividerValue->text();
-    const QString velocity = Raw().lblAx0RVVelocity->text();
+    const QString divider = Control<QLabel>("lblAx0RvDividerValue")->text();
+    const QString velocity = Control<QLabel>("lblAx0RVVelocity")->text();
     TTransmission& t = Link().axis(0)->mGetTransmission();
     t.EncoderResolution = 65536;
     t.Numerator = 65536;
     Poll([](sim::Board& b, double now) { b.SetPosition(0, 500, now); });
-    EXPECT_EQ(Raw().lblAx0RvEncoderValue->text(), QStringLiteral("500"));
-    EXPECT_EQ(Raw().lblAx0RVVelocity->text(), velocity);
-    EXPECT_EQ(Raw().lblAx0RvDividerValue->text(), divider);
+    EXPECT_EQ(Control<QLabel>("lblAx0RvEncoderValue")->text(), QStringLiteral("500"));
+    EXPECT_EQ(Control<QLabel>("lblAx0RVVelocity")->text(), velocity);
+    EXPECT_EQ(Control<QLabel>("lblAx0RvDividerValue")->text(), divider);
     EXPECT_TRUE(DebugPane().contains(QStringLiteral("DRO Timer Exception Division by zero")))
         << DebugPane().toStdString();
-    for (QLabel* label : Raw().grpRawValuesAxis0->findChildren<QLabel*>())
+    for (QLabel* label : Control<QGroupBox>("grpRawValuesAxis0")->findChildren<QLabel*>())
         for (const char* bad : {"INF", "NAN", "inf", "nan"})
             EXPECT_FALSE(label->text().contains(QLatin1String(bad))) << label->text().toStdString();
 }
 
 TEST_F(SystemPages, AboutAndDebugPages) {
     OpenEntry("ListBoxItem21");
-    EXPECT_EQ(CurrentPage(), form->AboutPage);
-    EXPECT_FALSE(form->AboutPage->ui.lblAppVersion->text().isEmpty());
+    EXPECT_EQ(CurrentPage(), Tab("tabInfo"));
+    EXPECT_FALSE(Control<QLabel>("lblAppVersion")->text().isEmpty());
     OpenEntry("lbiDebugWin");
-    EXPECT_EQ(CurrentPage(), form->DebugWinPage);
-    form->DebugWinPage->BackButton()->click();
-    EXPECT_EQ(CurrentPage(), form->MainPage);
+    EXPECT_EQ(CurrentPage(), Tab("tabDebugwin"));
+    Button("btnBack_tabDebugwin")->click();
+    EXPECT_EQ(CurrentPage(), Tab("tabMain"));
 }
 
 // The exit button's hold, on a fake millisecond tick: the first key-down starts it, a later
@@ -249,7 +245,7 @@ TEST_F(SystemPages, ExitButtonClosesOnAClickAndAfterAShortHold) {
     std::uint32_t now = 0;
     form->ExitPress().SetTick([&] { return now; });
     form->show();
-    QPushButton* exit = form->MainPage->ui.btnExit;
+    QPushButton* exit = Button("btnExit");
     const auto mouse = [exit](QEvent::Type type) {
         const QPointF inside(exit->width() / 2.0, exit->height() / 2.0);
         QMouseEvent event(type, inside, exit->mapToGlobal(inside), Qt::LeftButton,
@@ -272,12 +268,12 @@ TEST_F(SystemPages, ExitButtonClosesOnAClickAndAfterAShortHold) {
 
 TEST_F(SystemPages, HiddenButtonsStayHiddenAndButton4ListsTheRowPanels) {
     form->show();
-    EXPECT_FALSE(form->MainPage->ui.Button1->isVisible());
-    EXPECT_FALSE(form->MainPage->ui.Button4->isVisible());
-    form->MainPage->ui.Button1->click();
+    EXPECT_FALSE(Button("Button1")->isVisible());
+    EXPECT_FALSE(Button("Button4")->isVisible());
+    Button("Button1")->click();
     EXPECT_TRUE(messages.empty());
 
-    form->MainPage->ui.Button4->click();
+    Button("Button4")->click();
     ASSERT_EQ(messages.size(), 1u);
     const std::string& dump = messages[0];
     EXPECT_EQ(dump.rfind("Panel: pnlAxis0\r\nChildrenCount: ", 0), 0u) << dump;
@@ -289,7 +285,7 @@ TEST_F(SystemPages, HiddenButtonsStayHiddenAndButton4ListsTheRowPanels) {
     for (std::size_t at = dump.find('\n'); at != std::string::npos; at = dump.find('\n', at + 1))
         EXPECT_EQ(dump[at - 1], '\r') << "at " << at;
     // one line per child, each naming its panel
-    const QObjectList& children = form->mAxisPanel[1]->children();
+    const QObjectList& children = Panel(1)->children();
     const std::string line = "Index " + std::to_string(children.size() - 1) + ": ";
     EXPECT_NE(dump.find(line), std::string::npos);
     EXPECT_NE(dump.find("Visible=True"), std::string::npos);

@@ -4,9 +4,19 @@
 
 #include "../axis/TempFolder.h"
 #include "DROMainForm.h"
-#include "MainPage.h"
+#include "LongPress.h"
+#include "NumberBox.h"
 #include "SimBluetooth.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -95,6 +105,49 @@ protected:
     }
     QWidget* CurrentPage() const;
 
+    // --- the window's controls, by the names the design gives them ----------------------------
+    template <class T = QWidget> T* Control(const QString& name) const {
+        T* control = form->findChild<T*>(name);
+        if (!control)
+            ADD_FAILURE() << "no control named " << name.toStdString();
+        return control;
+    }
+    QPushButton* Button(const QString& name) const { return Control<QPushButton>(name); }
+    TNumberBox* Box(const QString& name) const { return Control<TNumberBox>(name); }
+    QTimer* Timer(const QString& name) const { return Control<QTimer>(name); }
+    // A page of the stack ("tabMain", "tabSetR0", …).
+    QWidget* Tab(const QString& name) const { return Control<QWidget>(name); }
+    // The seven buttons of row i, its panel and its second line.
+    TAxisItem Row(int i) const {
+        const auto named = [this, i](const char* prefix) {
+            return Button(QString::fromLatin1(prefix) + QString::number(i));
+        };
+        return {named("btnAxisName"),       named("btnAxisValue"), named("btnAxisBuzzer"),
+                named("btnAxisUnit"),       named("btnAxisW"),     named("btnAxisDiv"),
+                named("btnAxisShiftEnable")};
+    }
+    QFrame* Panel(int i) const { return Control<QFrame>(QStringLiteral("pnlAxis%1").arg(i)); }
+    QFrame* SecondLine(int i) const {
+        return Control<QFrame>(QStringLiteral("pnlAxis%1").arg(i) + QLatin1Char('1'));
+    }
+    // The settings list's entry (for example "lbiTransmission"), touched as the operator does:
+    // the gear button, then the entry.
+    void ClickEntry(const QString& entry) const {
+        Button(QStringLiteral("btnSettings"))->click();
+        QListWidget* list = Control<QListWidget>(QStringLiteral("lbSettings"));
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == entry) {
+                emit list->itemClicked(list->item(i));
+                return;
+            }
+        ADD_FAILURE() << "no settings entry " << entry.toStdString();
+    }
+    // The long press of a button (set zero, exit), for tests that set its clock.
+    TLongPress& LongPressOf(const QString& button) const {
+        return *dynamic_cast<TLongPress*>(
+            Button(button)->findChild<QObject*>(QStringLiteral("longPress")));
+    }
+
     TempFolder folder;
     sim::SimBluetoothManager manager;
     std::vector<std::string> messages;
@@ -108,5 +161,5 @@ protected:
 };
 
 inline QWidget* WindowTest::CurrentPage() const {
-    return form->tabList()->currentWidget();
+    return Control<QStackedWidget>(QStringLiteral("tabList"))->currentWidget();
 }

@@ -1,4 +1,4 @@
-#include "DROController.h"
+#include "Exchange.h"
 
 #include "Transport.h"
 
@@ -12,24 +12,24 @@ struct TPendingExchange {
 };
 } // namespace
 
-int TDROController::SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const std::uint8_t* Data,
-                                std::uint32_t ExpectedLength, std::uint32_t& ReceiveLength,
-                                std::span<std::uint8_t> InData, std::uint16_t Timeout) {
-    int result = DRO_ERR_SEND_FAIL;
-    ReceiveLength = 0;
+TExchange::TExchange(TSocketSource socket, TLine debug)
+    : FSocket(std::move(socket)), FDebug(std::move(debug)) {}
 
+int TExchange::SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const std::uint8_t* Data,
+                           std::uint32_t ExpectedLength, std::uint32_t& ReceiveLength,
+                           std::span<std::uint8_t> InData, std::uint16_t Timeout) {
+    ReceiveLength = 0;
     const TBytes request = RequestFrame(static_cast<std::uint8_t>(cmd & 0xFF), Data,
                                         static_cast<std::uint8_t>(DataLen & 0xFF));
-
-    if (!LSocket || !LSocket->Connected())
+    TBluetoothSocket* socket = FSocket();
+    if (!socket || !socket->Connected())
         return DRO_ERR_SEND_FAIL;
 
     TPendingExchange pending;
     try {
-        DiscardPendingBytes(*LSocket);
-        // Sending and gathering share the time-out: no exchange outlasts it.
+        DiscardPendingBytes(*socket);
         const std::uint32_t start = TickCountMs();
-        LSocket->SendData(request, Timeout);
+        socket->SendData(request, Timeout);
         // A DataLen other than the expected one can never be this exchange's reply: the
         // gatherer passes over such frames, and gives up after Timeout.
         if (ExpectedLength > 0xFF)
@@ -37,7 +37,7 @@ int TDROController::SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const 
         const std::uint32_t spent = TickCountMs() - start;
         const std::int32_t left = spent >= Timeout ? 0 : static_cast<std::int32_t>(Timeout - spent);
         const std::optional<TBytes> reply =
-            GatherReplyFrame(*LSocket, static_cast<std::uint8_t>(ExpectedLength), left);
+            GatherReplyFrame(*socket, static_cast<std::uint8_t>(ExpectedLength), left);
         if (!reply)
             return DRO_ERR_SEND_FAIL;
         const std::uint32_t payloadLength = (*reply)[3];
@@ -45,30 +45,29 @@ int TDROController::SendReceive(std::uint16_t cmd, std::uint16_t DataLen, const 
             return DRO_ERR_SEND_FAIL;
         std::copy_n(reply->begin() + 1, payloadLength + 3, InData.begin());
         ReceiveLength = payloadLength;
-        result = ReplyCrcValid(*reply) ? DRO_SUCCESS : DRO_ERR_CRC;
-        if (result == DRO_SUCCESS && mHealth.BackedOff()) {
-            // The operator's command was answered: the controller is back, the poll resumes.
-            mHealth.Answered(TickCountMs());
-            mProbeSent = false;
-        }
+        if (!ReplyCrcValid(*reply))
+            return DRO_ERR_CRC;
+        if (FOnReplied)
+            FOnReplied();
+        return DRO_SUCCESS;
     } catch (const std::exception& e) {
-        AddDebug("SendReceive Exception, Cmd=" + std::to_string(cmd) + ", Msg: " + e.what());
-        result = DRO_ERR_SEND_FAIL;
+        FDebug("SendReceive Exception, Cmd=" + std::to_string(cmd) + ", Msg: " + e.what());
+        return DRO_ERR_SEND_FAIL;
     }
-    return result;
 }
 
-int TDROController::SendBuf(const std::uint8_t* OutData, std::uint16_t DataLen,
-                            std::uint32_t ExpectedLength, std::uint32_t& ReceiveLength,
-                            std::span<std::uint8_t> InData, std::uint16_t Timeout) {
-    if (!LSocket || !LSocket->Connected())
+int TExchange::SendBuf(const std::uint8_t* OutData, std::uint16_t DataLen,
+                       std::uint32_t ExpectedLength, std::uint32_t& ReceiveLength,
+                       std::span<std::uint8_t> InData, std::uint16_t Timeout) {
+    TBluetoothSocket* socket = FSocket();
+    if (!socket || !socket->Connected())
         return DRO_SUCCESS;
     try {
-        LSocket->SendData(TBytes(OutData, OutData + DataLen), Timeout);
+        socket->SendData(TBytes(OutData, OutData + DataLen), Timeout);
         std::size_t currentIdx = 0;
         const int passes = Timeout / 10 + 1;
         for (int pass = 0; pass < passes; ++pass) {
-            const TBytes chunk = LSocket->ReceiveData(10);
+            const TBytes chunk = socket->ReceiveData(10);
             const std::size_t room = InData.size() - std::min(InData.size(), currentIdx);
             const std::size_t take = std::min(room, chunk.size());
             std::copy_n(chunk.begin(), take,
@@ -80,7 +79,7 @@ int TDROController::SendBuf(const std::uint8_t* OutData, std::uint16_t DataLen,
         }
         ReceiveLength = static_cast<std::uint32_t>(currentIdx);
     } catch (const std::exception& e) {
-        AddDebug(std::string("Sendreceive Exception ") + e.what());
+        FDebug(std::string("Sendreceive Exception ") + e.what());
     }
     return DRO_SUCCESS;
 }
