@@ -105,16 +105,21 @@ def first(*args):
     return time.perf_counter() - t0
 
 
-starts = {'bare': [], 'panel': [], 'panel1': []}
+starts = {'bare': [], 'panel': []}
 for _ in range(7):
     starts['bare'].append(first('bare'))
     starts['panel'].append(first('panel'))
-    starts['panel1'].append(first('panel', '1'))
 bare_start = statistics.median(starts['bare'])
-for key, label in (('panel', 'first poll on the 100 ms tick'), ('panel1', 'poll interval 1 ms')):
-    t = statistics.median(starts[key])
-    row(f'P7 start to first live value ({label}) / bare first paint',
-        f'{t * 1000:.0f} ms / {bare_start * 1000:.0f} ms = {t / bare_start:.2f}x', '<= 2x', t <= 2 * bare_start)
+t = statistics.median(starts['panel'])
+row('P7 start to first live value / bare first paint',
+    f'{t * 1000:.0f} ms / {bare_start * 1000:.0f} ms = {t / bare_start:.2f}x', '<= 2x', t <= 2 * bare_start)
+
+latency = lines('window_bench', 'latency', '60')
+row('P11 position change to pixels, what the panel adds p95 (bare loop)',
+    f"{latency['added_p95_ms_panel']:.2f} ms ({latency['added_p95_ms_bare']:.2f} ms)", '<= 2 ms',
+    latency['added_p95_ms_panel'] <= 2.0)
+row('P11 the same, median (bare loop)',
+    f"{latency['added_median_ms_panel']:.2f} ms ({latency['added_median_ms_bare']:.2f} ms)", '', True)
 
 tone = google('tone_bench')
 for cycle in (100, 1030):

@@ -9,9 +9,14 @@
 //                                 timer's lateness) while the controller answers and while it
 //                                 is silent, and the time from its answering again to the first
 //                                 live value
+//   window_bench latency TRIALS   P11: a position changed on the board at a random moment, until
+//                                 the read-out showing it is painted; what the panel adds to the
+//                                 wait for the next poll and the reply's wire time, against a
+//                                 bare loop that polls the same board and paints a label
 // Offscreen, with the demo's simulated controller at zero latency.
 
 #include "../tests/axis/TempFolder.h"
+#include "ControllerSimulator.h"
 #include "DROMainForm.h"
 #include "SimBluetooth.h"
 #include "SimDemo.h"
@@ -27,7 +32,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,16 +76,18 @@ private:
     int count = 0;
 };
 
-// The panel as the program runs it with --demo.
+// The panel as the program runs it with --demo (or with a board whose axes stand still).
 struct Panel {
-    explicit Panel(int timerInterval = -1, std::uint32_t baud = 0) {
+    explicit Panel(int timerInterval = -1, std::uint32_t baud = 0, bool demo = true,
+                   bool monitor = true) {
         if (timerInterval >= 0)
             WriteWholeFile(ControllerSettingsPath(folder.path()),
                            "[Settings]\nTimerInterval=" + std::to_string(timerInterval) +
                                "\n[DROAxis_0Settings]\nCurrentDividerIndex=8\n");
-        manager.SetControllerSetup([baud](sim::ControllerSimulator& board) {
+        manager.SetControllerSetup([baud, demo](sim::ControllerSimulator& board) {
             board.SetBaud(baud);
-            sim::ConfigureDemo(board);
+            if (demo)
+                sim::ConfigureDemo(board);
         });
         TmDROMainForm::TOptions options;
         options.documentsFolder = folder.path();
@@ -87,8 +97,8 @@ struct Panel {
         };
         form = std::make_unique<TmDROMainForm>(manager, options);
         form->resize(1024, 600);
-        form->findChild<QTimer*>(QStringLiteral("mTMRBuzzer"))
-            ->start(); // the monitor's tick runs as while a buzzer is on
+        if (monitor) // the monitor's tick runs as while a buzzer is on
+            form->findChild<QTimer*>(QStringLiteral("mTMRBuzzer"))->start();
     }
     TempFolder folder;
     sim::SimBluetoothManager manager;
@@ -288,6 +298,143 @@ int Silence() {
     return 0;
 }
 
+// Notes the moment a widget is painted showing a text other than `before`.
+class TPaintWatch : public QObject {
+public:
+    TPaintWatch(QWidget* widget, std::function<QString()> text, std::function<double()> clock)
+        : FWidget(widget), FText(std::move(text)), FClock(std::move(clock)) {
+        widget->installEventFilter(this);
+    }
+    void Expect(const QString& before) {
+        FBefore = before;
+        FPainted = -1;
+    }
+    double Painted() const { return FPainted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FWidget && event->type() == QEvent::Paint && FPainted < 0 &&
+            FText() != FBefore)
+            FPainted = FClock(); // the new text is drawn in this very event
+        return false;
+    }
+
+private:
+    QWidget* FWidget;
+    std::function<QString()> FText;
+    std::function<double()> FClock;
+    QString FBefore;
+    double FPainted = -1;
+};
+
+// The reference for P11: a QTimer polls the board every 100 ms over a socketpair, waits for the
+// whole reply and shows the first payload bytes in a label; nothing else.
+class BarePoller : public QWidget {
+public:
+    explicit BarePoller(sim::ControllerSimulator& board)
+        : FFd(board.TakeClientSocket()), FLabel(new QLabel(QStringLiteral("-"), this)) {
+        QFont font(QStringLiteral("DSEG7 Classic"));
+        font.setPixelSize(72);
+        FLabel->setFont(font);
+        (new QVBoxLayout(this))->addWidget(FLabel);
+        connect(&FTimer, &QTimer::timeout, this, [this] { Poll(); });
+        FTimer.start(100);
+        resize(1024, 600);
+    }
+    ~BarePoller() override { ::close(FFd); }
+    QLabel* Label() const { return FLabel; }
+
+private:
+    void Poll() {
+        const std::uint8_t request[] = {0x24, 0x01, 0x00, 0xEF};
+        if (::send(FFd, request, sizeof request, MSG_NOSIGNAL) != 4)
+            return;
+        std::uint8_t reply[64];
+        std::size_t got = 0;
+        while (got < 48) { // the 43-byte record in its frame
+            pollfd p{FFd, POLLIN, 0};
+            if (::poll(&p, 1, 500) <= 0)
+                return;
+            const ssize_t n = ::recv(FFd, reply + got, sizeof reply - got, 0);
+            if (n <= 0)
+                return;
+            got += static_cast<std::size_t>(n);
+        }
+        FLabel->setText(
+            QString::fromLatin1(QByteArray(reinterpret_cast<char*>(reply) + 4, 8).toHex()));
+    }
+    int FFd;
+    QLabel* FLabel;
+    QTimer FTimer;
+};
+
+// Changes axis 0's position at a random moment of the poll interval, `trials` times, and
+// returns what the panel (or the bare loop) adds, in ms, to the unavoidable part: the wait
+// until the next poll's request has reached the board, and the reply's wire time.
+std::vector<double> AddedLatencies(sim::ControllerSimulator& board, QWidget* readout,
+                                   const std::function<QString()>& text, int trials) {
+    constexpr double kReplyWireS = 48 * 10 / 115200.0; // the reply frame, 10 bits a byte
+    TPaintWatch watch(readout, text, [&board] { return board.Now(); });
+    std::vector<double> added;
+    std::uint32_t seed = 12345;
+    for (int trial = 0; trial < trials; ++trial) {
+        seed = seed * 1103515245u + 12345u;
+        RunFor(static_cast<int>(seed >> 16) % 100 + 50);
+        board.ClearRequests();
+        watch.Expect(text());
+        const double t0 = board.WithBoard([trial](sim::Board& b, double now) {
+            b.SetPosition(0, 1000 + 37 * (trial + 1), now);
+            return now;
+        });
+        for (int waited = 0; watch.Painted() < 0 && waited < 2000; ++waited)
+            RunFor(1);
+        double request = -1;
+        for (const sim::ReceivedRequest& r : board.Requests())
+            if (r.seconds > t0 && r.bytes.size() > 1 && r.bytes[1] == 0x01) {
+                request = r.seconds;
+                break;
+            }
+        if (request > 0 && watch.Painted() > 0)
+            added.push_back((watch.Painted() - request - kReplyWireS) * 1000.0);
+    }
+    return added;
+}
+
+double Percentile95(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() * 95 / 100];
+}
+
+int Latency(int trials) {
+    std::vector<double> bare, panel;
+    for (int round = 0; round < 2; ++round) { // alternating, half the trials each time
+        {
+            sim::ControllerSimulator board;
+            board.SetBaud(115200);
+            BarePoller w(board);
+            board.Start();
+            w.show();
+            RunFor(300);
+            const auto more = AddedLatencies(
+                board, w.Label(), [&w] { return w.Label()->text(); }, trials / 2);
+            bare.insert(bare.end(), more.begin(), more.end());
+        }
+        {
+            Panel p(100, 115200, false, false); // the read-out alone: no buzzer on
+            p.form->show();
+            RunFor(300);
+            QPushButton* value = p.form->Row(0).Value;
+            const auto more = AddedLatencies(
+                *p.manager.LastController(), value, [value] { return value->text(); }, trials / 2);
+            panel.insert(panel.end(), more.begin(), more.end());
+        }
+    }
+    std::printf("P11 added_p95_ms_bare %.3f\nP11 added_p95_ms_panel %.3f\n"
+                "P11 added_median_ms_bare %.3f\nP11 added_median_ms_panel %.3f\n",
+                Percentile95(bare), Percentile95(panel), Median(bare), Median(panel));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -302,9 +449,11 @@ int main(int argc, char** argv) {
         return Memory(args[1], std::atoi(args[2].c_str()));
     if (args.size() >= 1 && args[0] == "silence")
         return Silence();
+    if (args.size() >= 2 && args[0] == "latency")
+        return Latency(std::atoi(args[1].c_str()));
     if (args.size() >= 2 && args[0] == "first")
         return First(args[1], args.size() >= 3 ? std::atoi(args[2].c_str()) : -1);
     std::fprintf(stderr, "usage: window_bench cpu SECONDS | pass | memory panel|bare MINUTES | "
-                         "first panel|bare [INTERVAL] | silence\n");
+                         "first panel|bare [INTERVAL] | silence | latency TRIALS\n");
     return 2;
 }

@@ -46,8 +46,7 @@ public:
     // --- lookup -----------------------------------------------------------------------------
     // Fills the list with the paired devices and selects the last one named `name`, or among
     // those the one at `address`; -1 when none. No adapter: the two "Info" messages.
-    void ListDevices(TDeviceListControl& list, const std::string& name,
-                     const std::string& address);
+    void ListDevices(TDeviceListControl& list, const std::string& name, const std::string& address);
     // The paired device named `name` (the one at `address` among several, else the first),
     // then the discovered ones; none: "nichts gefunden".
     std::shared_ptr<TBluetoothDevice> FindDevice(const std::string& name,

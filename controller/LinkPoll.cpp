@@ -76,9 +76,9 @@ void TLinkPoll::Tick() {
 int TLinkPoll::Read() {
     TBytes in(101);
     std::uint32_t receiveLength = 0;
-    const int exchange = FExchange.SendReceive(DRO_GET_CONTROLLER_INFO, 0, nullptr,
-                                               cCONTROLLER_INFO_SIZE, receiveLength, in,
-                                               cPOLL_TIMEOUT);
+    const int exchange =
+        FExchange.SendReceive(DRO_GET_CONTROLLER_INFO, 0, nullptr, cCONTROLLER_INFO_SIZE,
+                              receiveLength, in, cPOLL_TIMEOUT);
     if (exchange != DRO_SUCCESS) {
         if (exchange == DRO_ERR_CRC) {
             FDebug("CRC-Error");

@@ -11,8 +11,8 @@ public:
     TAboutPage(TPageHost& host, QWidget* parent = nullptr);
     // The program's version string, then the page.
     void ListBoxItem21Click();
-    Ui::AboutPage ui;
 
 private:
+    Ui::AboutPage ui;
     TPageHost& FHost;
 };

@@ -6,10 +6,8 @@
 #include "Pictures.h"
 #include "ReferencePage.h"
 
-void TMainPage::ConnectRows(TPageHost& host, TSetR0Page& referencePage, TDivSelPage& dividerPage) {
+void TMainPage::ConnectRows(TPageHost& host) {
     FHost = &host;
-    FReferencePage = &referencePage;
-    FDividerPage = &dividerPage;
     using THandler = void (TMainPage::*)(QObject*);
     const std::pair<QPushButton * TAxisItem::*, THandler> handlers[] = {
         {&TAxisItem::Name, &TMainPage::btnAxisName0Click},
@@ -41,7 +39,7 @@ void TMainPage::btnAxisName0Click(QObject* Sender) {
     if (row < 0)
         return;
     FHost->SelectAxis(static_cast<std::uint8_t>(row));
-    FReferencePage->OpenForSelectedAxis();
+    FHost->ReferencePage().OpenForSelectedAxis();
 }
 
 void TMainPage::btnAxisValue0Click(QObject* Sender) {
@@ -85,6 +83,6 @@ void TMainPage::btnAxisDiv0Click(QObject* Sender) {
     if (row < 0)
         return;
     FHost->SelectAxis(static_cast<std::uint8_t>(row));
-    FDividerPage->Fill(FHost->Intents().Axis(row));
+    FHost->DividerPage().Fill(FHost->Intents().Axis(row));
     FHost->ShowPage(QStringLiteral("tabDivSel"));
 }

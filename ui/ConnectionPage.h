@@ -30,8 +30,7 @@ public:
     // The disconnected look: the connect button says "Connect".
     void ShowConnectCaption();
 
-    Ui::ConnectionPage ui;
-
 private:
+    Ui::ConnectionPage ui;
     TPageHost& FHost;
 };

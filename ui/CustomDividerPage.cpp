@@ -23,3 +23,7 @@ void TCustomDivEditPage::btnSaveCustomDividerClick() {
         FCustomItem->setText(ui.nbUserDivider->text());
     FHost.Intents().SetCustomDivider(FHost.SelectedAxis(), value);
 }
+
+void TCustomDivEditPage::ShowValue(std::int64_t value) {
+    ui.nbUserDivider->SetIntValue(value);
+}

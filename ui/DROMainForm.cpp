@@ -31,39 +31,6 @@
 
 #include <utility>
 
-namespace {
-
-struct TPageInfo {
-    const char* name;
-    const char* title;
-    const char* backTo;
-    const char* action;
-};
-
-// The page stack, in order, with each page's title, back target and change-page action.
-const TPageInfo kPages[] = {
-    {"tabMain", "", "", "ChangeActionTabMain"},
-    {"tabMainSettings", "Settings", "tabMain", "ChangeActionTabMainSettings"},
-    {"tabConnection", "Connection details", "tabMainSettings", "ChangeActionTabConnection"},
-    {"tabTransmission", "Transmission settings", "tabMainSettings", "ChangeActionTabTransmission"},
-    {"tabPositionMonitor", "Position monitor settings", "tabMainSettings",
-     "ChangeActionTabPositionMonitor"},
-    {"tabDeviceInformation", "Controller", "tabMainSettings", "ChangeActionTabDeviceInfo"},
-    {"tabDivSel", "Divider settings", "tabMain", "ChangeActionTabDivSel"},
-    {"tabInfo", "Information", "tabMainSettings", "ChangeActionTabAbout"},
-    {"tabANDROID", "System settings", "tabMainSettings", "ChangeActionTabAndroidSettings"},
-    {"tabDebugwin", "Communiation debug", "tabMain", "ChangeActionTabDebugWin"},
-    {"tabSetW0", "Work piece", "tabMain", "ChangeActionTabSetW0"},
-    {"tabSetR0", "Reference Point", "tabMain", "ChangeActionTabSetR0x"},
-    {"tabRawValues", "Raw values", "tabMain", "ChangeActionTabRawValues"},
-    {"tabWxItemEdit", "Work piece zero point settings", "tabWxList", "ChangeActionTabWxEdit"},
-    // Leaving the list applies the highlighted piece: its own back handler, not an action.
-    {"tabWxList", "Work piece zero points", "", "ChangeActionTabWxList"},
-    {"tabCustomDivEdit", "Divider settings", "tabDivSel", "ChangeActionTabCustomDivValue"},
-};
-
-} // namespace
-
 TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWidget* parent)
     : QMainWindow(parent), FOptions(std::move(options)), FMessages(this) {
     setObjectName(QStringLiteral("mDROMainForm"));
@@ -98,7 +65,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
         mAxisPanel[i] = MainPage->Panel(i);
         mAxisSecondLine[i] = MainPage->SecondLine(i);
     }
-    MainPage->ConnectRows(*this, *SetR0Page, *DivSelPage);
+    MainPage->ConnectRows(*this);
     for (const TAxisItem& item : mAxisItem)
         connect(item.Buzzer, &QPushButton::clicked, this,
                 Guarded([this, sender = item.Buzzer] { btnAxisBuzzer0Click(sender); }));
@@ -139,8 +106,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
             mSelBuzzerAxisIdx = static_cast<std::uint8_t>(i);
         mAxisItem[i].Buzzer->setDown(!buzzer);
     }
-    // 13. the stored sleep setting, shown and in force
-    SystemPage->ShowSleepSetting(FSettings.DisableSleepMode);
+    // 13. the stored sleep setting in force (the system page shows it when it is built)
     if (FSettings.DisableSleepMode)
         SetSleep(true);
     // 14. from here on the link's lines go to the main page
@@ -154,8 +120,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     FTonePlayer = FOptions.createTonePlayer ? FOptions.createTonePlayer() : CreateTonePlayer();
     FTonePlayer->SetFrequency(800);
     FTonePlayer->SetPulseDuration(30);
-    // 18.
-    SettingsPage->ShowControllerBuzzer(FDROController->ControllerBuzzer());
+    // 18. the settings list shows the controller buzzer's setting when it is built
     // 19.
     mTMRBuzzer->stop();
     // 20.
@@ -201,39 +166,6 @@ std::function<void()> TmDROMainForm::Guarded(std::function<void()> handler) {
     return [this, handler = std::move(handler)] { RunGuarded(handler); };
 }
 
-void TmDROMainForm::ShowPage(const QString& page) {
-    if (QAction* action = ChangeAction(page))
-        action->trigger();
-}
-
-void TmDROMainForm::OpenPage(const QString& page) {
-    static const std::map<QString, QString> kEntries = {
-        {QStringLiteral("tabConnection"), QStringLiteral("lbiConnection")},
-        {QStringLiteral("tabDeviceInformation"), QStringLiteral("lbiDevice")},
-        {QStringLiteral("tabTransmission"), QStringLiteral("lbiTransmission")},
-        {QStringLiteral("tabPositionMonitor"), QStringLiteral("libPositionMonitor")},
-        {QStringLiteral("tabANDROID"), QStringLiteral("lbiAndroidSettings")},
-        {QStringLiteral("tabRawValues"), QStringLiteral("lbiRawValueTabWin")},
-        {QStringLiteral("tabDebugwin"), QStringLiteral("lbiDebugWin")},
-        {QStringLiteral("tabInfo"), QStringLiteral("ListBoxItem21")}};
-    // Pages of an axis open from row 0's buttons, which fill them first.
-    const std::map<QString, QPushButton*> rowButtons = {
-        {QStringLiteral("tabSetR0"), mAxisItem[0].Name},
-        {QStringLiteral("tabWxList"), mAxisItem[0].W},
-        {QStringLiteral("tabDivSel"), mAxisItem[0].Divider}};
-    if (const auto button = rowButtons.find(page); button != rowButtons.end()) {
-        button->second->click();
-        return;
-    }
-    const auto entry = kEntries.find(page);
-    if (entry == kEntries.end()) {
-        ShowPage(page);
-        return;
-    }
-    btnSettingsClick();
-    SettingsPage->ClickEntry(entry->second);
-}
-
 void TmDROMainForm::AddDeviceInfoLine(const std::string& line) {
     FDeviceInfoPane->AppendLine(line);
 }
@@ -266,95 +198,6 @@ void TmDROMainForm::Report(const QString& text) {
 
 bool TmDROMainForm::Confirm(const QString& question) {
     return FMessages.Ask(question);
-}
-
-void TmDROMainForm::BuildPages() {
-    FTabList = new QStackedWidget(this);
-    FTabList->setObjectName(QStringLiteral("tabList"));
-    setCentralWidget(FTabList);
-    // The window takes the size it is given: the pages fit themselves to it (the main page's
-    // rows shrink, the other pages scroll), never the other way round.
-    layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    MainPage = new TMainPage(FTabList);
-    SettingsPage = new TSettingsListPage(FTabList);
-    ConnectionPage = new TConnectionPage(*this, FTabList);
-    WxItemEditPage = new TWxItemEditPage(*this, FTabList);
-    WxListPage = new TWxListPage(*this, *WxItemEditPage, FTabList);
-    DeviceInfoPage = new TDeviceInfoPage(*this, FTabList);
-    CustomDivEditPage = new TCustomDivEditPage(*this, FTabList);
-    DivSelPage = new TDivSelPage(*this, *CustomDivEditPage, FTabList);
-    CustomDivEditPage->SetCustomItem(DivSelPage->lbiCustomDivider);
-    TransmissionPage = new TTransmissionPage(*this, FTabList);
-    SystemPage = new TSystemSettingsPage(*this, FTabList);
-    DebugWinPage = new TDebugWinPage(FTabList);
-    SetR0Page = new TSetR0Page(*this, FTabList);
-    PositionMonitorPage = new TPositionMonitorPage(*this, FTabList);
-    RawValuesPage = new TRawValuesPage(*this, FTabList);
-    AboutPage = new TAboutPage(*this, FTabList);
-    const std::map<QString, TPage*> built = {
-        {QStringLiteral("tabMain"), MainPage},
-        {QStringLiteral("tabMainSettings"), SettingsPage},
-        {QStringLiteral("tabConnection"), ConnectionPage},
-        {QStringLiteral("tabDeviceInformation"), DeviceInfoPage},
-        {QStringLiteral("tabDivSel"), DivSelPage},
-        {QStringLiteral("tabCustomDivEdit"), CustomDivEditPage},
-        {QStringLiteral("tabTransmission"), TransmissionPage},
-        {QStringLiteral("tabANDROID"), SystemPage},
-        {QStringLiteral("tabDebugwin"), DebugWinPage},
-        {QStringLiteral("tabSetR0"), SetR0Page},
-        {QStringLiteral("tabPositionMonitor"), PositionMonitorPage},
-        {QStringLiteral("tabWxList"), WxListPage},
-        {QStringLiteral("tabWxItemEdit"), WxItemEditPage},
-        {QStringLiteral("tabRawValues"), RawValuesPage},
-        {QStringLiteral("tabInfo"), AboutPage}};
-    for (const TPageInfo& info : kPages) {
-        const QString name = QString::fromLatin1(info.name);
-        const auto found = built.find(name);
-        TPage* page = found != built.end()
-                          ? found->second
-                          : new TPage(name, QString::fromUtf8(info.title), FTabList);
-        FTabList->addWidget(page);
-        auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(info.action));
-        connect(action, &QAction::triggered, this,
-                [this, page] { FTabList->setCurrentWidget(page); });
-        FChangeActions[name] = action;
-    }
-    for (const TPageInfo& info : kPages)
-        if (*info.backTo)
-            static_cast<TPage*>(FTabList->findChild<QWidget*>(QString::fromLatin1(info.name)))
-                ->SetBackAction(ChangeAction(QString::fromLatin1(info.backTo)));
-    FTabList->setCurrentWidget(MainPage);
-    connect(FTabList, &QStackedWidget::currentChanged, this, Guarded([this] { tabListChange(); }));
-    connect(MainPage->SettingsButton(), &QPushButton::clicked, this,
-            Guarded([this] { btnSettingsClick(); }));
-    ConnectExitButton();
-    const auto opens = [this](const char* entry, const char* page) {
-        SettingsPage->OnEntry(QString::fromLatin1(entry), Guarded([this, page] {
-                                  ChangeAction(QString::fromLatin1(page))->trigger();
-                              }));
-    };
-    opens("lbiConnection", "tabConnection");
-    opens("lbiDebugWin", "tabDebugwin");
-    SettingsPage->OnEntry(QStringLiteral("lbiRawValueTabWin"),
-                          Guarded([this] { RawValuesPage->lbiRawValueTabWinClick(); }));
-    SettingsPage->OnEntry(QStringLiteral("ListBoxItem21"),
-                          Guarded([this] { AboutPage->ListBoxItem21Click(); }));
-    SettingsPage->OnEntry(QStringLiteral("lbiDevice"),
-                          Guarded([this] { DeviceInfoPage->lbiDeviceClick(); }));
-    SettingsPage->OnEntry(QStringLiteral("lbiTransmission"),
-                          Guarded([this] { TransmissionPage->lbiTransmissionClick(); }));
-    SettingsPage->OnEntry(QStringLiteral("libPositionMonitor"),
-                          Guarded([this] { PositionMonitorPage->pgPositionMonitorClick(); }));
-    SettingsPage->OnControllerBuzzer(
-        [this](bool on) { RunGuarded([this, on] { FDROController->SetControllerBuzzer(on); }); });
-    SettingsPage->OnEntry(QStringLiteral("lbiAndroidSettings"),
-                          Guarded([this] { SystemPage->lbiAndroidSettingsClick(); }));
-}
-
-QAction* TmDROMainForm::ChangeAction(const QString& page) const {
-    const auto found = FChangeActions.find(page);
-    return found == FChangeActions.end() ? nullptr : found->second;
 }
 
 int TmDROMainForm::LoadSettings() {

@@ -4,6 +4,7 @@
 //   DROMainForm.cpp         start-up, shut-down, application settings, link up and down
 //   DROMainFormDisplay.cpp  the read-outs after each poll, the disconnected look, blinking names
 //   DROMainFormLayout.cpp   orientation, row arrangement, read-out sizes, page changes
+//   DROMainFormPages.cpp    the page stack, its pages built when first needed
 //   DROMainFormMonitor.cpp  the position monitor's tick and the buzzer buttons
 //   DROMainFormTools.cpp    sleep inhibit, the exit button's hold, the hidden panel dump
 // Each page is its own class (ConnectionPage, SystemSettingsPage, …) holding its handlers; the
@@ -39,7 +40,6 @@ class TControllerIntents;
 class TDebugWinPage;
 class TDeviceInfoPage;
 class TDivSelPage;
-class TLongPress;
 class TMainPage;
 class TPage;
 class TCustomDivEditPage;
@@ -95,6 +95,9 @@ public:
     void SelectAxis(std::uint8_t axis) override { mAxisSelIdx = axis; }
     const TAxisItem& Row(int index) const override { return mAxisItem.at(index); }
     void ShowPage(const QString& page) override;
+    // The pages the operator opens from a row (built on first use).
+    TSetR0Page& ReferencePage() override;
+    TDivSelPage& DividerPage() override;
     // Opens a page as the operator does: through its settings entry or row 0's button where it
     // has one, so the page is filled first (the about page's version, the system page's
     // values, the reference page's R0, …).
@@ -144,8 +147,6 @@ public:
     // The hidden panel dump: each row panel with its children, CR LF line ends.
     QString PanelDump() const;
     void Button4Click();
-    // The exit button's hold: two seconds close the window, as a click does.
-    TLongPress& ExitPress() { return *FExitPress; }
 
     // --- display ----------------------------------------------------------------------------
     void DROChanged(TDROController& Sender, int ConnectionState);
@@ -177,7 +178,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // --- the page stack (DROMainFormPages.cpp) -------------------------------------------------
+    // Every page's place and action; the pages the start-up needs.
     void BuildPages();
+    // The page named `name`, built on its first use.
+    TPage& EnsurePage(const QString& name);
+    // Puts a page just built in its place in the stack, with its back action.
+    template <class T> T* Place(T* page);
+    TSettingsListPage& SettingsList();
     void ConnectExitButton();
     // A stored read-out size or row height outside 1..500, brought into range with one line on
     // the debug pane naming the key.
@@ -209,11 +217,11 @@ private:
     // The monitor's tick was running when the link was lost: an automatic reconnection starts
     // it again, and only then.
     bool FMonitorPausedByLoss = false;
-    TLongPress* FExitPress = nullptr;
     std::unique_ptr<TSleepInhibitor> FSleepInhibitor;
     TMessageBoxes FMessages;
     QStackedWidget* FTabList = nullptr;
     std::map<QString, QAction*> FChangeActions;
+    std::map<QString, QWidget*> FPageSlots; // each page, or its stand-in until it is built
     TSettingsForm* FSettingsForm = nullptr;
 
     // pages

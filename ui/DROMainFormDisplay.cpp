@@ -65,7 +65,7 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
         Report(QStringLiteral("Controller info: ") + QString::fromStdString(e.what()));
     }
     ++FAcceptedPolls;
-    if (FTabList->currentWidget() == RawValuesPage)
+    if (RawValuesPage && FTabList->currentWidget() == RawValuesPage)
         RawValuesPage->Refresh(phiCurrent0); // unguarded: its errors go to the poll
 }
 
@@ -98,7 +98,7 @@ void TmDROMainForm::TMRDROLabelChangeTimer() {
         const bool selected = i == mAxisSelIdx;
         if (FDROController->axis(i)->mGetFlags() & flREFERENCING_RUNNING) {
             SetTextColor(mAxisItem[index].Name, FBlinkPhase ? cColorGreen : cColorMagenta);
-            if (selected)
+            if (selected && SetR0Page)
                 SetR0Page->ShowTrigger(!FBlinkPhase);
         } else {
             SetTextColor(mAxisItem[index].Name, cColorWhite);
@@ -108,7 +108,7 @@ void TmDROMainForm::TMRDROLabelChangeTimer() {
                 mReferencingRunning[index] = false;
                 ChangeAction(QStringLiteral("tabMain"))->trigger();
             }
-            if (selected)
+            if (selected && SetR0Page)
                 SetR0Page->ShowTrigger(false);
         }
     }

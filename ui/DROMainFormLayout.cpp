@@ -147,6 +147,6 @@ void TmDROMainForm::btnSettingsClick() {
 }
 
 void TmDROMainForm::tabListChange() {
-    if (FTabList->currentWidget() == DivSelPage)
+    if (DivSelPage && FTabList->currentWidget() == DivSelPage)
         DivSelPage->HighlightCurrent(*FDROController->axis(mAxisSelIdx));
 }

@@ -50,7 +50,7 @@ void TmDROMainForm::ConnectExitButton() {
     QPushButton* exit = MainPage->ExitButton();
     const std::function<void()> closeWindow = Guarded([this] { close(); });
     connect(exit, &QPushButton::clicked, this, closeWindow);
-    FExitPress = new TLongPress(exit, kExitHoldMs, closeWindow);
+    new TLongPress(exit, kExitHoldMs, closeWindow); // the hold: two seconds close it too
     new TExitGesture(exit, closeWindow);
     connect(MainPage->PanelDumpButton(), &QPushButton::clicked, this,
             Guarded([this] { Button4Click(); }));

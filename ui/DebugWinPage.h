@@ -9,5 +9,7 @@ class TDebugWinPage : public TPage {
 public:
     explicit TDebugWinPage(QWidget* parent = nullptr);
     QPlainTextEdit* Pane() const { return ui.meComDebugWin; }
+
+private:
     Ui::DebugWinPage ui;
 };

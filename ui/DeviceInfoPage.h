@@ -23,9 +23,8 @@ public:
     // The pane of the report, where the controller link writes during start-up too.
     QPlainTextEdit* ReportPane() const { return ui.meDeviceInfoDebug; }
 
-    Ui::DeviceInfoPage ui;
-
 private:
+    Ui::DeviceInfoPage ui;
     void Append(const std::string& line);
     void AppendAxisBlock(int axis);
 

@@ -46,7 +46,7 @@ void TDivSelPage::Fill(const TDROAxis& axis) {
     HighlightCurrent(axis);
     const std::uint16_t custom = axis.Params().mGetDivider(cCUSTOM_DIVIDER_IDX);
     lbiCustomDivider->setText(QString::number(custom));
-    FCustomEditor.ui.nbUserDivider->SetIntValue(custom);
+    FCustomEditor.ShowValue(custom);
     for (int slot = 0; slot < ui.lbDivider->count(); ++slot)
         ui.lbDivider->item(slot)->setText(QString::number(axis.Params().mGetDivider(slot)));
 }
@@ -58,6 +58,6 @@ void TDivSelPage::lbDividerDblClick() {
 
 void TDivSelPage::btnEditCustomDivValueClick() {
     // The item shows the model's slot 9 or the last value saved from the editor: a number.
-    FCustomEditor.ui.nbUserDivider->SetIntValue(lbiCustomDivider->text().toLongLong());
+    FCustomEditor.ShowValue(lbiCustomDivider->text().toLongLong());
     FHost.ShowPage(QStringLiteral("tabCustomDivEdit"));
 }

@@ -22,11 +22,11 @@ public:
     void lbDividerDblClick();
     void btnEditCustomDivValueClick();
 
-    Ui::DividerPage ui;
     QListWidgetItem* lbiCustomDivider = nullptr;
     QPushButton* btnEditCustomDivValue = nullptr;
 
 private:
+    Ui::DividerPage ui;
     TPageHost& FHost;
     TCustomDivEditPage& FCustomEditor;
 };

@@ -105,8 +105,7 @@ void TLinkIntents::RestoreDefaults() {
 
 // --- reference point and set zero ------------------------------------------------------------
 
-bool TLinkIntents::SendReferenceValue(std::uint8_t axis, std::int64_t r0,
-                                      const char* consequence) {
+bool TLinkIntents::SendReferenceValue(std::uint8_t axis, std::int64_t r0, const char* consequence) {
     // The value is stored and saved even when refused; the follow-up command must then not
     // make the controller take its old R0 while the operator believes the new one is set.
     if (FLink.SetR0xValue(axis, static_cast<double>(r0)) == DRO_SUCCESS)

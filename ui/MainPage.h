@@ -12,8 +12,6 @@
 inline constexpr int cSmallestRowHeight = 16;
 
 class QPlainTextEdit;
-class TDivSelPage;
-class TSetR0Page;
 
 class TMainPage : public TPage {
 public:
@@ -36,8 +34,8 @@ public:
     QPushButton* SettingsButton() const { return ui.btnSettings; }
     QPushButton* PanelDumpButton() const { return ui.Button4; }
 
-    // Binds the row buttons' handlers; the pages they open exist from then on.
-    void ConnectRows(TPageHost& host, TSetR0Page& referencePage, TDivSelPage& dividerPage);
+    // Binds the row buttons' handlers.
+    void ConnectRows(TPageHost& host);
 
     // The row of `Sender` by the given button of the rows, -1 for none.
     int RowOf(const QObject* Sender, QPushButton* TAxisItem::*button) const;
@@ -55,10 +53,7 @@ public:
     // Fills and opens the divider page of the row's axis.
     void btnAxisDiv0Click(QObject* Sender);
 
-    Ui::MainPage ui;
-
 private:
+    Ui::MainPage ui;
     TPageHost* FHost = nullptr;
-    TSetR0Page* FReferencePage = nullptr;
-    TDivSelPage* FDividerPage = nullptr;
 };

@@ -13,6 +13,8 @@
 
 class QPushButton;
 class TControllerIntents;
+class TDivSelPage;
+class TSetR0Page;
 struct TAppSettings;
 
 // The seven buttons of one axis row.
@@ -38,6 +40,9 @@ public:
 
     // Runs the change-page action of the page named `page` ("tabMain", …).
     virtual void ShowPage(const QString& page) = 0;
+    // The pages a row's buttons fill and open.
+    virtual TSetR0Page& ReferencePage() = 0;
+    virtual TDivSelPage& DividerPage() = 0;
     // The handler boundary and the one message function (see TmDROMainForm).
     virtual std::function<void()> Guarded(std::function<void()> handler) = 0;
     virtual void Report(const QString& text) = 0;

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 // The pictures are compiled into the ui library; a static library's resources are registered
@@ -37,18 +39,41 @@ QString ResourceName(TImageList list, int index) {
     }
 }
 
-// Rendered once at twice the largest size a button draws it, then scaled down by the style.
+// Draws the picture at the size a button asks for, when it asks: nothing is rendered for a
+// page nobody opens, and no large master image is kept.
+class TSvgIconEngine : public QIconEngine {
+public:
+    explicit TSvgIconEngine(const QString& file) : FFile(file) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        QSvgRenderer renderer(FFile);
+        renderer.render(painter, rect);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QString key =
+            QStringLiteral("dro-picture:%1:%2x%3").arg(FFile).arg(size.width()).arg(size.height());
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        pixmap = QPixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        painter.end();
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new TSvgIconEngine(FFile); }
+
+private:
+    QString FFile;
+};
+
 QIcon Render(const QString& name) {
-    QSvgRenderer renderer(QStringLiteral(":/pictures/%1.svg").arg(name));
-    if (!renderer.isValid())
+    const QString file = QStringLiteral(":/pictures/%1.svg").arg(name);
+    if (!QSvgRenderer(file).isValid())
         return {};
-    QPixmap pixmap(256, 256);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    painter.end();
-    return QIcon(pixmap);
+    return QIcon(new TSvgIconEngine(file));
 }
 
 } // namespace

@@ -23,9 +23,8 @@ public:
     // parameter update sends them and writes the settings file. The page stays open.
     void btnSavePositionMonitorSettingsClick();
 
-    Ui::PositionMonitorPage ui;
-
 private:
+    Ui::PositionMonitorPage ui;
     TPageHost& FHost;
     // The fields of warn levels 0 (finest), 1 and 2.
     std::array<TNumberBox*, 3> FLevels{};

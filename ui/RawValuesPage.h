@@ -18,8 +18,7 @@ public:
     // their texts).
     void Refresh(double phiCurrent);
 
-    Ui::RawValuesPage ui;
-
 private:
+    Ui::RawValuesPage ui;
     TPageHost& FHost;
 };

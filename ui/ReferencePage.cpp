@@ -1,6 +1,7 @@
 #include "ReferencePage.h"
 
 #include "ControllerIntents.h"
+#include "LongPress.h"
 #include "PageHost.h"
 #include "Pictures.h"
 
@@ -23,8 +24,7 @@ TSetR0Page::TSetR0Page(TPageHost& host, QWidget* parent)
             host.Guarded([this] { btnSetR0Click(); }));
     connect(ui.btnStartR0x, &QPushButton::clicked, this,
             host.Guarded([this] { btnStartR0xClick(); }));
-    FSetZeroPress = new TLongPress(ui.btnSetR0internal, kSetZeroHoldMs,
-                                   host.Guarded([this] { SetZeroHeld(); }));
+    new TLongPress(ui.btnSetR0internal, kSetZeroHoldMs, host.Guarded([this] { SetZeroHeld(); }));
 }
 
 void TSetR0Page::OpenForSelectedAxis() {

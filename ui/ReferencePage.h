@@ -3,7 +3,6 @@
 // run armed for the controller's input trigger ("Set R0 by IO trigger"), and set zero of
 // axis 0 by holding a key (or a finger) on "Set R0 yet" for two seconds.
 
-#include "LongPress.h"
 #include "Page.h"
 #include "ui_ReferencePage.h"
 
@@ -25,11 +24,7 @@ public:
     // The trigger button's picture: the armed one while a run armed here blinks.
     void ShowTrigger(bool armedPhase);
 
-    TLongPress& SetZeroPress() { return *FSetZeroPress; }
-
-    Ui::ReferencePage ui;
-
 private:
+    Ui::ReferencePage ui;
     TPageHost& FHost;
-    TLongPress* FSetZeroPress;
 };

@@ -37,8 +37,7 @@ public:
     // The stored "Disable sleep" setting, shown without running the switch's handler.
     void ShowSleepSetting(bool on);
 
-    Ui::SystemSettingsPage ui;
-
 private:
+    Ui::SystemSettingsPage ui;
     TPageHost& FHost;
 };

@@ -16,8 +16,7 @@ public:
     // is touched, with a gear value below 1 or resolution × numerator beyond 32 bits).
     void btnSaveTransmissionSettingsClick();
 
-    Ui::TransmissionPage ui;
-
 private:
+    Ui::TransmissionPage ui;
     TPageHost& FHost;
 };

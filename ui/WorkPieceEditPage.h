@@ -19,9 +19,8 @@ public:
     // together, and the settings file.
     void btnWxItemSaveClick();
 
-    Ui::WorkPieceEditPage ui;
-
 private:
+    Ui::WorkPieceEditPage ui;
     TPageHost& FHost;
     int FIndex = 0;
 };

@@ -19,7 +19,6 @@ public:
     void btnWxSelDlgBackClick();
     void btnW0xItemEditClick();
 
-    Ui::WorkPieceListPage ui;
     std::array<QPushButton*, 4> EditButtons{}; // btnEditW0, btnEditW1, Button2, Button3
     std::array<QLabel*, 4> NameLabels{};
 
@@ -28,6 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Ui::WorkPieceListPage ui;
     TPageHost& FHost;
     TWxItemEditPage& FEditor;
 };

@@ -92,6 +92,7 @@ TEST_F(Layout, OrientationAppliesItsStoredSizes) {
 }
 
 TEST_F(Layout, SpinBoxesApplyTheirOrientationsSizesAtOnce) {
+    ClickEntry(QStringLiteral("lbiAndroidSettings"));
     Control<QSpinBox>("sbFSHorDRO1")->setValue(55);
     Control<QSpinBox>("sbLcdPanelHeightLS")->setValue(80);
     for (int i = 0; i < 3; ++i) {

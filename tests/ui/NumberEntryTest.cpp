@@ -38,9 +38,7 @@ protected:
 TEST_F(NumberEntry, BadEntriesAreRefusedBeforeAnythingChanges) {
     struct Case {
         std::function<void()> open;
-        TNumberBox* box;
-        const char* text;
-        QPushButton* save;
+        const char *box, *text, *save; // the box and the save button, found once the page is open
         const char* message;
     };
     const auto openCustom = [this] { OpenCustomDivider(); };
@@ -53,47 +51,44 @@ TEST_F(NumberEntry, BadEntriesAreRefusedBeforeAnythingChanges) {
     };
     const char* const divider = "Custom divider must be between 1 and 65535";
     const Case cases[] = {
-        {openCustom, Box("nbUserDivider"), "", Button("btnSaveCustomDivider"), divider},
-        {openCustom, Box("nbUserDivider"), "-", Button("btnSaveCustomDivider"), divider},
-        {openCustom, Box("nbUserDivider"), "+", Button("btnSaveCustomDivider"), divider},
-        {openCustom, Box("nbUserDivider"), "0", Button("btnSaveCustomDivider"), divider},
-        {openCustom, Box("nbUserDivider"), "65536", Button("btnSaveCustomDivider"), divider},
-        {openCustom, Box("nbUserDivider"), "99999999999999999999", Button("btnSaveCustomDivider"),
-         divider},
-        {openTransmission, Box("nbEncoderResolution"), "", Button("btnSaveTransmissionSettings"),
+        {openCustom, "nbUserDivider", "", "btnSaveCustomDivider", divider},
+        {openCustom, "nbUserDivider", "-", "btnSaveCustomDivider", divider},
+        {openCustom, "nbUserDivider", "+", "btnSaveCustomDivider", divider},
+        {openCustom, "nbUserDivider", "0", "btnSaveCustomDivider", divider},
+        {openCustom, "nbUserDivider", "65536", "btnSaveCustomDivider", divider},
+        {openCustom, "nbUserDivider", "99999999999999999999", "btnSaveCustomDivider", divider},
+        {openTransmission, "nbEncoderResolution", "", "btnSaveTransmissionSettings",
          "Encoder resolution must be between 1 and 1000000"},
-        {openTransmission, Box("nbEncoderResolution"), "1000001",
-         Button("btnSaveTransmissionSettings"), "Encoder resolution must be between 1 and 1000000"},
-        {openTransmission, Box("nbGearDenominator"), "-100001",
-         Button("btnSaveTransmissionSettings"),
+        {openTransmission, "nbEncoderResolution", "1000001", "btnSaveTransmissionSettings",
+         "Encoder resolution must be between 1 and 1000000"},
+        {openTransmission, "nbGearDenominator", "-100001", "btnSaveTransmissionSettings",
          "Gear denominator must be between -100000 and 100000"},
-        {openMonitor, Box("nbWarnlevel0"), "", Button("btnSavePositionMonitorSettings"),
+        {openMonitor, "nbWarnlevel0", "", "btnSavePositionMonitorSettings",
          "Warn level finest must be between 0.00001 and 359.99"},
-        {openMonitor, Box("nbWarnlevel2"), "-0.5", Button("btnSavePositionMonitorSettings"),
+        {openMonitor, "nbWarnlevel2", "-0.5", "btnSavePositionMonitorSettings",
          "Warn level rough must be between 0.00001 and 359.99"},
-        {openMonitor, Box("nbBuzzerFrequency0"), "0.0005", Button("btnSavePositionMonitorSettings"),
+        {openMonitor, "nbBuzzerFrequency0", "0.0005", "btnSavePositionMonitorSettings",
          "Buzzer frequency finest must be between 0.001 and 2147483.647"},
-        {openMonitor, Box("nbBuzzerFrequency2"), "2147483.648",
-         Button("btnSavePositionMonitorSettings"),
+        {openMonitor, "nbBuzzerFrequency2", "2147483.648", "btnSavePositionMonitorSettings",
          "Buzzer frequency rough must be between 0.00001 and 2147483.647"},
-        {openReference, Box("nbR0xSet"), "-", Button("btnSetR0internal"),
+        {openReference, "nbR0xSet", "-", "btnSetR0internal",
          "R0 position must be between -9999999999 and 9999999"},
-        {openReference, Box("nbR0xSet"), "10000000", Button("btnStartR0x"),
+        {openReference, "nbR0xSet", "10000000", "btnStartR0x",
          "R0 position must be between -9999999999 and 9999999"},
-        {openPiece, Box("nbW0xEditOffset"), "", Button("btnWxItemSave"),
+        {openPiece, "nbW0xEditOffset", "", "btnWxItemSave",
          "Offset must be between -999999995904 and 999999995904"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.box->objectName().toStdString() << " \"" << c.text << "\"");
+        SCOPED_TRACE(testing::Message() << c.box << " \"" << c.text << "\"");
         c.open();
+        TNumberBox* box = Box(QString::fromLatin1(c.box));
         const QWidget* page = CurrentPage();
         const std::string before = ModelText();
         TakeRequests();
         messages.clear();
-        c.box->setText(QString::fromLatin1(c.text));
-        EXPECT_FALSE(c.box->Acceptable());
-        c.save->click();
+        box->setText(QString::fromLatin1(c.text));
+        EXPECT_FALSE(box->Acceptable());
+        Button(QString::fromLatin1(c.save))->click();
         EXPECT_EQ(messages, std::vector<std::string>{c.message});
         EXPECT_TRUE(TakeRequests().empty());
         EXPECT_EQ(ModelText(), before);

@@ -155,6 +155,7 @@ TEST_F(Monitor, SettingsPageShowsAxisTwoAndSavesAllThree) {
 }
 
 TEST_F(Monitor, ControllerBuzzerSwitchIsAStoredPreference) {
+    Button("btnSettings")->click(); // the switch is on the settings list
     Control<QCheckBox>("swControllerBuzzer")->click();
     EXPECT_TRUE(Link().ControllerBuzzer());
     EXPECT_TRUE(TakeRequests().empty());

@@ -146,7 +146,8 @@ TEST_F(WindowTest, ApplicationSettingsFileHasThirteenKeysAndReadsBack) {
     EXPECT_EQ(form->AppSettings().mPanelHeightDRO_Landscape, 81.5);
     EXPECT_EQ(form->AppSettings().mPanelHeightDRO_Portrait, 82);
     EXPECT_TRUE(form->AppSettings().DisableSleepMode);
-    EXPECT_TRUE(Control<QCheckBox>("swDisableSleepMode")->isChecked());
+    ClickEntry(QStringLiteral("lbiAndroidSettings"));
+    EXPECT_TRUE(Control<QCheckBox>("swDisableSleepMode")->isChecked()) << "the page shows it";
     form->close();
     const TIniFile saved(path);
     EXPECT_EQ(saved.ReadString("APPFonts", "PanelHeightDRO_Landscape", ""), "81.5");
@@ -193,8 +194,12 @@ TEST_F(WindowTest, PagesAndTheirTitles) {
                                  "tabWxList",
                                  "tabCustomDivEdit"};
     ASSERT_EQ(stack->count(), 16);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(stack->widget(i)->objectName(), QString::fromLatin1(order[i]));
+    // every page has its place from the start; a page is built when it is first opened
+    for (int i = 15; i >= 0; --i) {
+        form->ChangeAction(QString::fromLatin1(order[i]))->trigger();
+        EXPECT_EQ(stack->currentIndex(), i);
+        EXPECT_EQ(stack->currentWidget()->objectName(), QString::fromLatin1(order[i]));
+    }
     EXPECT_EQ(stack->currentWidget(), Tab("tabMain"));
     form->btnSettingsClick();
     EXPECT_EQ(stack->currentWidget(), Tab("tabMainSettings"));

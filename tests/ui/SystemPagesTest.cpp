@@ -230,7 +230,7 @@ TEST_F(SystemPages, ExitHoldClosesAfterTwoSecondsAcrossTheTickWrap) {
         SCOPED_TRACE(testing::Message() << c.start << " -> " << c.later);
         form->show();
         std::uint32_t now = c.start;
-        TLongPress& hold = form->ExitPress();
+        TLongPress& hold = LongPressOf("btnExit");
         hold.SetTick([&] { return now; });
         hold.Press();
         now = c.later;
@@ -243,7 +243,7 @@ TEST_F(SystemPages, ExitHoldClosesAfterTwoSecondsAcrossTheTickWrap) {
 
 TEST_F(SystemPages, ExitButtonClosesOnAClickAndAfterAShortHold) {
     std::uint32_t now = 0;
-    form->ExitPress().SetTick([&] { return now; });
+    LongPressOf("btnExit").SetTick([&] { return now; });
     form->show();
     QPushButton* exit = Button("btnExit");
     const auto mouse = [exit](QEvent::Type type) {
@@ -255,7 +255,7 @@ TEST_F(SystemPages, ExitButtonClosesOnAClickAndAfterAShortHold) {
     };
     mouse(QEvent::MouseButtonPress);
     now = 1500;
-    form->ExitPress().Tick(); // the hold's own tick while the button is held
+    LongPressOf("btnExit").Tick(); // the hold's own tick while the button is held
     EXPECT_TRUE(form->isVisible());
     mouse(QEvent::MouseButtonRelease); // the click closes
     EXPECT_FALSE(form->isVisible());
