@@ -98,8 +98,7 @@ void TmDROMainForm::BuildPages() {
     ConnectExitButton();
 }
 
-template <class T>
-T* TmDROMainForm::Place(T* page) {
+template <class T> T* TmDROMainForm::Place(T* page) {
     QWidget* standIn = FPageSlots.at(page->objectName());
     FTabList->insertWidget(FTabList->indexOf(standIn), page);
     FTabList->removeWidget(standIn);
