@@ -27,7 +27,12 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
         QStringLiteral("Open this page once live values show, before --grab saves the window "
                        "(tabWxList, tabRawValues, …)."),
         QStringLiteral("name"));
-    parser.addOptions({demo, fullscreen, grab, size, page});
+    const QCommandLineOption touch(
+        QStringLiteral("touch"),
+        QStringLiteral("Touch this control after --page opens, before --grab saves the window "
+                       "(a field shows its keypad)."),
+        QStringLiteral("name"));
+    parser.addOptions({demo, fullscreen, grab, size, page, touch});
     // Qt's own options (-platform offscreen, -style Fusion, …) are the application object's:
     // accepted here and left to it.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -68,6 +73,7 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
     options.fullscreen = parser.isSet(fullscreen);
     options.grabFile = parser.value(grab);
     options.page = parser.value(page);
+    options.touch = parser.value(touch);
     if (parser.isSet(size)) {
         const auto match =
             QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(parser.value(size));

@@ -7,6 +7,7 @@
 //   --size WxH          the window's size (for example 600x1024 for portrait), 320 to 8192
 //                       pixels a side
 //   --page NAME         the page to open before --grab saves the window
+//   --touch NAME        the control to touch on that page before --grab saves the window
 // An unknown option or a bad value prints the reason and the usage, and exits with status 2.
 
 #include <QSize>
@@ -22,7 +23,8 @@ struct TAppOptions {
     bool demo = false;
     bool fullscreen = false;
     QString grabFile;
-    QString page; // opened once live values show (for screenshots)
+    QString page;  // opened once live values show (for screenshots)
+    QString touch; // touched once the page is open (for screenshots)
     QSize size{1024, 600};
     // Set when the program ends without starting: what to print, where, and the status.
     struct TExit {

@@ -11,7 +11,9 @@
 #include "Version.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -33,11 +35,12 @@ void UseDarkPanelLook(QApplication& app) {
     palette.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
     palette.setColor(QPalette::ButtonText, Qt::white);
     palette.setColor(QPalette::Highlight, QColor(0x00, 0x80, 0x00));
-    app.setPalette(palette);
-    // Fields a finger can hit on the settings pages.
-    app.setStyleSheet(QStringLiteral("QLineEdit, QComboBox, QSpinBox { min-height: 36px; }"
-                                     "QScrollArea QPushButton { min-height: 36px; }"
-                                     "QCheckBox::indicator { width: 28px; height: 28px; }"));
+    // what cannot be touched now reads as such: a keypad's sign key for a field without
+    // negatives, a page's action while the link is down
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(0x70, 0x70, 0x70));
+    app.setPalette(palette); // sizes for a finger are set by each page as it is placed
 }
 
 // The demo keeps its settings apart from those of the real machine, and starts with divider 24
@@ -56,27 +59,47 @@ std::string DemoSettingsFolder() {
 // Opens the page asked for once live values show (after a few polls), as the operator would,
 // saves the window half a second later (a page that follows the polls has shown them), then
 // closes it the normal way.
-void GrabWhenLive(TmDROMainForm& form, const QString& file, const QString& page) {
+// A finger's tap on the named control, as the touch screen's driver delivers it to a widget
+// that takes no touch events itself.
+void Touch(TmDROMainForm& form, const QString& name) {
+    QWidget* control = form.findChild<QWidget*>(name);
+    if (!control || !control->isVisible()) {
+        std::fprintf(stderr, "No control %s to touch\n", qPrintable(name));
+        return;
+    }
+    const QPointF at = QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, at, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier, Qt::MouseEventSynthesizedBySystem);
+        QCoreApplication::sendEvent(control, &event);
+    }
+}
+
+// Saves the window once ten polls have shown live values (or after 15 s), with the page open
+// and the control touched for half a second each.
+void GrabWhenLive(TmDROMainForm& form, const TAppOptions& options) {
     auto* timer = new QTimer(&form);
     auto livePolls = std::make_shared<int>(0);
     auto waited = std::make_shared<int>(0);
-    auto sinceOpened = std::make_shared<int>(-1);
+    auto step = std::make_shared<int>(-1);
     QObject::connect(timer, &QTimer::timeout, &form,
-                     [&form, file, page, timer, livePolls, waited, sinceOpened] {
+                     [&form, options, timer, livePolls, waited, step] {
                          if (form.Row(0).Value->text() != QStringLiteral("XXX.XX"))
                              ++*livePolls;
-                         if (*sinceOpened < 0) {
-                             if (*livePolls < 10 && ++*waited < 150)
-                                 return;
-                             if (!page.isEmpty())
-                                 form.OpenPage(page);
-                             *sinceOpened = 0;
-                         }
-                         if (!page.isEmpty() && ++*sinceOpened < 5)
+                         if (*step < 0 && *livePolls < 10 && ++*waited < 150)
+                             return;
+                         ++*step;
+                         if (*step == 0 && !options.page.isEmpty())
+                             form.OpenPage(options.page);
+                         if (*step == 5 && !options.touch.isEmpty())
+                             Touch(form, options.touch);
+                         if (*step < 10 && !(options.page.isEmpty() && options.touch.isEmpty()))
                              return;
                          timer->stop();
-                         if (!form.grab().save(file))
-                             std::fprintf(stderr, "Cannot save %s\n", qPrintable(file));
+                         if (!form.grab().save(options.grabFile))
+                             std::fprintf(stderr, "Cannot save %s\n", qPrintable(options.grabFile));
                          form.close();
                      });
     timer->start(100);
@@ -124,10 +147,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!options.grabFile.isEmpty())
-            GrabWhenLive(form, options.grabFile, options.page);
-        if (options.fullscreen)
+            GrabWhenLive(form, options);
+        if (options.fullscreen) {
+            // A kiosk session has no window manager to honour the full-screen wish: the
+            // window takes the screen's size itself first.
+            form.ShowAtSize(form.screen()->size());
             form.showFullScreen();
-        else
+        } else
             form.ShowAtSize(options.size);
         result = QApplication::exec();
     } // the window, and with it the controller link, goes before the Bluetooth back end

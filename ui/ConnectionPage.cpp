@@ -10,6 +10,14 @@ TConnectionPage::TConnectionPage(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabConnection"), QStringLiteral("Connection details"), parent),
       FHost(host) {
     ui.setupUi(Content());
+    // The page's actions stay in view in the bar at the bottom.
+    for (QPushButton* action :
+         {ui.btnSearchDevices, ui.btnConnect, ui.btnDisconnect, ui.btnController})
+        AddAction(action);
+    for (QLabel* itemLabel :
+         {ui.lblSearchDevices, ui.lblConnect, ui.lblDisconnect, ui.lblController})
+        itemLabel->hide();
+    ui.cbDevices->setAccessibleName(ui.lblDevices->text());
     connect(ui.btnSearchDevices, &QPushButton::clicked, this,
             host.Guarded([this] { KnownDevicesClick(); }));
     connect(ui.cbDevices, &QComboBox::currentIndexChanged, this,

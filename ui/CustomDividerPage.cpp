@@ -9,9 +9,11 @@ TCustomDivEditPage::TCustomDivEditPage(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabCustomDivEdit"), QStringLiteral("Divider settings"), parent),
       FHost(host) {
     ui.setupUi(Content());
+    AddAction(ui.btnSaveCustomDivider);
     // 16 bits in the model, on the wire and in the file: the box takes no more.
     ui.nbUserDivider->SetRange(1, cMaxCustomDivider, 0);
     ui.nbUserDivider->SetFieldName(QStringLiteral("Custom divider"));
+    ui.nbUserDivider->SetUnit(ui.lblCustomDividerUnit->text());
     connect(ui.btnSaveCustomDivider, &QPushButton::clicked, this,
             host.Guarded([this] { btnSaveCustomDividerClick(); }));
 }

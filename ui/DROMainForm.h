@@ -35,6 +35,8 @@ class QFrame;
 class QStackedWidget;
 class QTimer;
 class TAboutPage;
+class TKeypad;
+class TTouchEntry;
 class TConnectionPage;
 class TControllerIntents;
 class TDebugWinPage;
@@ -222,6 +224,8 @@ private:
     QStackedWidget* FTabList = nullptr;
     std::map<QString, QAction*> FChangeActions;
     std::map<QString, QWidget*> FPageSlots; // each page, or its stand-in until it is built
+    TKeypad* FKeypad = nullptr;             // over the window, while a field is entered
+    TTouchEntry* FTouchEntry = nullptr;
     TSettingsForm* FSettingsForm = nullptr;
 
     // pages

@@ -12,12 +12,14 @@
 #include "DebugWinPage.h"
 #include "DeviceInfoPage.h"
 #include "DividerPage.h"
+#include "Keypad.h"
 #include "MainPage.h"
 #include "PositionMonitorPage.h"
 #include "RawValuesPage.h"
 #include "ReferencePage.h"
 #include "SettingsListPage.h"
 #include "SystemSettingsPage.h"
+#include "TouchEntry.h"
 #include "TransmissionPage.h"
 #include "WorkPieceEditPage.h"
 #include "WorkPieceListPage.h"
@@ -73,6 +75,9 @@ void TmDROMainForm::BuildPages() {
     // The window takes the size it is given: the pages fit themselves to it (the main page's
     // rows shrink, the other pages scroll), never the other way round.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    // Numbers and names are entered on the in-window keypad at the touch of a field.
+    FKeypad = new TKeypad(this);
+    FTouchEntry = new TTouchEntry(*FKeypad, this);
 
     // Each page not built with the window holds its place with an empty stand-in until then.
     for (const TPageInfo& info : kPages) {
@@ -107,6 +112,10 @@ template <class T> T* TmDROMainForm::Place(T* page) {
     const TPageInfo& info = InfoOf(page->objectName());
     if (*info.backTo)
         page->SetBackAction(ChangeAction(QString::fromLatin1(info.backTo)));
+    if (page != static_cast<QWidget*>(MainPage)) { // the rows have sizes of their own
+        FitForTouch(page);
+        FTouchEntry->Attach(page);
+    }
     return page;
 }
 

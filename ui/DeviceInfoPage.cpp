@@ -19,9 +19,14 @@ std::string Hex8(std::uint32_t word) {
 } // namespace
 
 TDeviceInfoPage::TDeviceInfoPage(TPageHost& host, QWidget* parent)
-    : TPage(QStringLiteral("tabDeviceInformation"), QStringLiteral("Controller"), parent),
+    : TPage(QStringLiteral("tabDeviceInformation"), QStringLiteral("Controller"), parent,
+            TScrolling::Content), // the report's pane scrolls itself
       FHost(host) {
     ui.setupUi(Content());
+    AddAction(ui.btnGetDeviceInfo);
+    AddAction(ui.btnJumpBootloader);
+    for (QLabel* itemLabel : {ui.lblSearch, ui.lblBootLoader, ui.lblFirmwareUpdatesGroup})
+        itemLabel->hide();
     connect(ui.btnGetDeviceInfo, &QPushButton::clicked, this,
             host.Guarded([this] { btnGetDeviceInfoClick(); }));
     connect(ui.btnJumpBootloader, &QPushButton::clicked, this,

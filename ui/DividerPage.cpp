@@ -4,33 +4,26 @@
 #include "CustomDividerPage.h"
 #include "PageHost.h"
 
-#include <QHBoxLayout>
-
 namespace {
 const char* const kFormTexts[] = {"1", "2", "3", "4", "5", "6", "8", "12", "24", "123"};
 }
 
 TDivSelPage::TDivSelPage(TPageHost& host, TCustomDivEditPage& customEditor, QWidget* parent)
-    : TPage(QStringLiteral("tabDivSel"), QStringLiteral("Divider settings"), parent), FHost(host),
-      FCustomEditor(customEditor) {
+    : TPage(QStringLiteral("tabDivSel"), QStringLiteral("Divider settings"), parent,
+            TScrolling::Content), // the list scrolls itself
+      FHost(host), FCustomEditor(customEditor) {
     ui.setupUi(Content());
     QFont large = ui.lbDivider->font();
     large.setPixelSize(24); // read and hit at arm's length
     ui.lbDivider->setFont(large);
-    for (const char* text : kFormTexts) {
-        auto* item = new QListWidgetItem(QString::fromLatin1(text), ui.lbDivider);
-        item->setSizeHint(QSize(0, 44));
-    }
+    for (const char* text : kFormTexts)
+        new QListWidgetItem(QString::fromLatin1(text), ui.lbDivider);
     lbiCustomDivider = ui.lbDivider->item(9);
-    // The custom slot carries its "edit" button at the right.
-    auto* holder = new QWidget(ui.lbDivider);
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 2, 8, 2);
-    layout->addStretch();
-    btnEditCustomDivValue = new QPushButton(QStringLiteral("edit"), holder);
+    // "edit" of the custom slot stays in view in the page's bar, however far the list is
+    // scrolled: ten slots are more than a small screen shows.
+    btnEditCustomDivValue = new QPushButton(QStringLiteral("edit"), this);
     btnEditCustomDivValue->setObjectName(QStringLiteral("btnEditCustomDivValue"));
-    layout->addWidget(btnEditCustomDivValue);
-    ui.lbDivider->setItemWidget(lbiCustomDivider, holder);
+    AddAction(btnEditCustomDivValue);
     connect(ui.lbDivider, &QListWidget::itemDoubleClicked, this,
             host.Guarded([this] { lbDividerDblClick(); }));
     connect(btnEditCustomDivValue, &QPushButton::clicked, this,

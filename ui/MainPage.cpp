@@ -6,7 +6,9 @@
 #include "WidgetAdapters.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFont>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -66,6 +68,12 @@ TMainPage::TMainPage(QWidget* parent) : TPage(QStringLiteral("tabMain"), QString
     }
     ui.meDebug2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     page->setStretchFactor(ui.meDebug2, 1);
+    // On the landscape panel the pane is a sliver: no scroll bars (a finger scrolls it) and no
+    // half lines of text until a whole one fits.
+    ui.meDebug2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.meDebug2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FollowTheFinger(ui.meDebug2);
+    ui.meDebug2->installEventFilter(this);
 
     ShowPicture(ui.btnExit, TImageList::Menu, img::Exit);
     ShowPicture(ui.btnSettings, TImageList::Menu, img::Settings);
@@ -99,6 +107,14 @@ QFrame* TMainPage::Panel(int i) const {
 QFrame* TMainPage::SecondLine(int i) const {
     QFrame* const lines[] = {ui.pnlAxis01, ui.pnlAxis11, ui.pnlAxis21};
     return lines[i];
+}
+
+bool TMainPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.meDebug2 && event->type() == QEvent::Resize)
+        ui.meDebug2->viewport()->setVisible(ui.meDebug2->height() >=
+                                            ui.meDebug2->fontMetrics().lineSpacing() +
+                                                2 * ui.meDebug2->frameWidth() + 4);
+    return TPage::eventFilter(watched, event);
 }
 
 void TMainPage::ShowStatusPane(bool shown) {

@@ -53,6 +53,9 @@ public:
     // Fills and opens the divider page of the row's axis.
     void btnAxisDiv0Click(QObject* Sender);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Ui::MainPage ui;
     TPageHost* FHost = nullptr;

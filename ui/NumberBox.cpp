@@ -64,8 +64,29 @@ QString TNumberBox::RangeMessage() const {
         .arg(FieldName(), Format(FMinimum), Format(FMaximum));
 }
 
+QString TNumberBox::RangeText() const {
+    return QStringLiteral("%1 to %2").arg(Format(FMinimum), Format(FMaximum));
+}
+
+std::optional<QString> TNumberBox::Refusal(const QString& entered) const {
+    if (FStoredText && entered == *FStoredText)
+        return std::nullopt;
+    const bool good =
+        FDecimals == 0 ? TypedIntValue(entered).has_value() : TypedValue(entered).has_value();
+    return good ? std::nullopt : std::optional<QString>(RangeMessage());
+}
+
+void TNumberBox::Enter(const QString& entered) {
+    setText(entered);
+    Settle();
+}
+
 std::optional<std::int64_t> TNumberBox::TypedIntValue() const {
-    const std::string typed = Plain(text());
+    return TypedIntValue(text());
+}
+
+std::optional<std::int64_t> TNumberBox::TypedIntValue(const QString& entered) const {
+    const std::string typed = Plain(entered);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
     // The limits of integer boxes are whole numbers well inside 2^53: they compare exactly.
@@ -76,11 +97,15 @@ std::optional<std::int64_t> TNumberBox::TypedIntValue() const {
 }
 
 std::optional<double> TNumberBox::TypedValue() const {
+    return TypedValue(text());
+}
+
+std::optional<double> TNumberBox::TypedValue(const QString& entered) const {
     if (FDecimals == 0) {
-        const auto value = TypedIntValue();
+        const auto value = TypedIntValue(entered);
         return value ? std::optional<double>(static_cast<double>(*value)) : std::nullopt;
     }
-    const std::string typed = Plain(text());
+    const std::string typed = Plain(entered);
     double value = 0;
     const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
     if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() ||

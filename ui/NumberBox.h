@@ -36,6 +36,17 @@ public:
     QString FieldName() const;
     // "<field> must be between <minimum> and <maximum>".
     QString RangeMessage() const;
+    // "<minimum> to <maximum>", for the keypad.
+    QString RangeText() const;
+    // The unit the page shows beside the box ("increments", "Hz").
+    void SetUnit(const QString& unit) { FUnit = unit; }
+    QString Unit() const { return FUnit; }
+
+    // An entry from the keypad: the reason it is refused (RangeMessage), or nothing when the
+    // box would take it (the value shown now is always taken back).
+    std::optional<QString> Refusal(const QString& text) const;
+    // Puts an entry the box takes into it, as typing it and leaving the box would.
+    void Enter(const QString& text);
 
     // The value shown: the one put in, or the typed number (ENumberEntryError when the text is
     // not a number within the range).
@@ -48,9 +59,11 @@ public:
     bool Acceptable() const;
 
 private:
-    // The typed text as a number within the range, or nothing.
+    // The typed text (or `entered`) as a number within the range, or nothing.
     std::optional<double> TypedValue() const;
+    std::optional<double> TypedValue(const QString& entered) const;
     std::optional<std::int64_t> TypedIntValue() const;
+    std::optional<std::int64_t> TypedIntValue(const QString& entered) const;
     bool ShowsStoredValue() const { return FStoredText && *FStoredText == text(); }
     void Show(const QString& shown);
     // Leaving the box or Enter: a good entry is shown the box's way; a bad one stays as typed
@@ -60,6 +73,7 @@ private:
     QString Format(double value) const;
 
     QString FFieldName;
+    QString FUnit;
     double FMinimum = 0.0, FMaximum = 0.0;
     int FDecimals = 0;
     // The value put in and the text that shows it.

@@ -11,6 +11,8 @@ TPositionMonitorPage::TPositionMonitorPage(TPageHost& host, QWidget* parent)
             parent),
       FHost(host) {
     ui.setupUi(Content());
+    AddAction(ui.btnSavePositionMonitorSettings);
+    ui.grpSavePositionMonitor->hide();
     FLevels = {ui.nbWarnlevel0, ui.nbWarnlevel1, ui.nbWarnlevel2};
     FFrequencies = {ui.nbBuzzerFrequency0, ui.nbBuzzerFrequency1, ui.nbBuzzerFrequency2};
     const QString groups[] = {QStringLiteral("finest"), QStringLiteral("fine"),
@@ -20,6 +22,7 @@ TPositionMonitorPage::TPositionMonitorPage(TPageHost& host, QWidget* parent)
         FLevels[level]->SetFieldName(QStringLiteral("Warn level ") + groups[level]);
         FFrequencies[level]->SetRange(level == 0 ? 0.001 : 0.00001, cMaxBuzzerFrequency, 5);
         FFrequencies[level]->SetFieldName(QStringLiteral("Buzzer frequency ") + groups[level]);
+        FFrequencies[level]->SetUnit(QStringLiteral("Hz"));
     }
     connect(ui.btnSavePositionMonitorSettings, &QPushButton::clicked, this,
             host.Guarded([this] { btnSavePositionMonitorSettingsClick(); }));
@@ -35,6 +38,7 @@ void TPositionMonitorPage::pgPositionMonitorClick() {
             FLevels[level]->SetValue(monitor.WarnLevel[level].Deviation / 1000.0);
             FFrequencies[level]->SetValue(monitor.WarnLevel[level].Frequency / 1000.0);
             units[level]->setText(QString::fromStdString(a.mGetTransmission().UnitText));
+            FLevels[level]->SetUnit(units[level]->text());
         }
     }
     FHost.ShowPage(QStringLiteral("tabPositionMonitor"));

@@ -18,6 +18,7 @@ TSetR0Page::TSetR0Page(TPageHost& host, QWidget* parent)
     ui.setupUi(Content());
     ui.nbR0xSet->SetRange(-9999999999.0, 9999999.0, 0); // seven nines up, as designed
     ui.nbR0xSet->SetFieldName(QStringLiteral("R0 position"));
+    ui.nbR0xSet->SetUnit(ui.lblR0xSetUnit->text());
     ShowPicture(ui.btnSetR0internal, TImageList::Menu, img::SetR0);
     ShowPicture(ui.btnStartR0x, TImageList::Menu, img::TriggerIdle);
     connect(ui.btnSetR0internal, &QPushButton::clicked, this,

@@ -29,7 +29,8 @@ constexpr int kEntryFontPixels = 17;
 } // namespace
 
 TSettingsListPage::TSettingsListPage(QWidget* parent)
-    : TPage(QStringLiteral("tabMainSettings"), QStringLiteral("Settings"), parent),
+    : TPage(QStringLiteral("tabMainSettings"), QStringLiteral("Settings"), parent,
+            TScrolling::Content), // the list scrolls itself
       lbSettings(new QListWidget(Content())), swControllerBuzzer(new QCheckBox(lbSettings)) {
     lbSettings->setObjectName(QStringLiteral("lbSettings"));
     swControllerBuzzer->setObjectName(QStringLiteral("swControllerBuzzer"));

@@ -12,6 +12,21 @@
 TSystemSettingsPage::TSystemSettingsPage(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabANDROID"), QStringLiteral("System settings"), parent), FHost(host) {
     ui.setupUi(Content());
+    AddAction(ui.btnSetDefaultParams);
+    for (QLabel* itemLabel : {ui.lblDefaultGroup, ui.lblSetDefault})
+        itemLabel->hide();
+    const std::pair<QSpinBox*, QLabel*> sizes[] = {
+        {ui.sbFSHorDRO1, ui.lblFSHorDRO1},       {ui.sbFSHorAddInfo1, ui.lblFSHorAddInfo1},
+        {ui.sbFSHorDivider, ui.lblFSHorDivider}, {ui.sbLcdPanelHeightLS, ui.lblLcdPanelHeightLS},
+        {ui.sbFSVerDRO1, ui.lblFSVerDRO1},       {ui.sbFSVerAddInfo1, ui.lblFSVerAddInfo1},
+        {ui.sbFSVerDivider, ui.lblFSVerDivider}, {ui.sbLcdPanelHeightPO, ui.lblLcdPanelHeightPO}};
+    for (const auto& [box, caption] : sizes) {
+        const bool landscape = box->objectName().contains(QStringLiteral("Hor")) ||
+                               box->objectName().endsWith(QStringLiteral("LS"));
+        box->setAccessibleName(caption->text() + (landscape ? QStringLiteral(" (landscape)")
+                                                            : QStringLiteral(" (portrait)")));
+        box->setSuffix(QStringLiteral(" px"));
+    }
     ui.cbWakeLock->addItems({QStringLiteral("CPU ON/screen OFF/ Keyb OFF"),
                              QStringLiteral("CPU ON/screen DIM/Keyb OFF"),
                              QStringLiteral("CPU ON/screen BRIGHT/Keyb OFF"),

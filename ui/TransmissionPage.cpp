@@ -7,12 +7,24 @@ TTransmissionPage::TTransmissionPage(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabTransmission"), QStringLiteral("Transmission settings"), parent),
       FHost(host) {
     ui.setupUi(Content());
+    AddAction(ui.btnSaveTransmissionSettings);
+    ui.grpSaveTransmission->hide();
     ui.nbEncoderResolution->SetRange(1, 1000000, 0);
     ui.nbEncoderResolution->SetFieldName(QStringLiteral("Encoder resolution"));
+    ui.nbEncoderResolution->SetUnit(ui.lblEncoderResolutionUnit->text());
     ui.nbGearNumerator->SetRange(-100000, 100000, 0);
     ui.nbGearNumerator->SetFieldName(QStringLiteral("Gear numerator"));
+    ui.nbGearNumerator->SetUnit(ui.lblGearNumeratorUnit->text());
     ui.nbGearDenominator->SetRange(-100000, 100000, 0);
     ui.nbGearDenominator->SetFieldName(QStringLiteral("Gear denominator"));
+    ui.nbGearDenominator->SetUnit(ui.lblGearDenominatorUnit->text());
+    const std::pair<QLineEdit*, QLabel*> texts[] = {
+        {ui.edAx0TransmUnit, ui.lblAx0TransmUnit},
+        {ui.edAx0TransmUnitShort, ui.lblAx0TransmUnitShort},
+        {ui.edLCDxValueFormat, ui.lblLCDxValueFormat},
+        {ui.edLCDxDividerFormat, ui.lblLCDxDividerFormat}};
+    for (const auto& [field, caption] : texts)
+        field->setAccessibleName(caption->text());
     connect(ui.btnSaveTransmissionSettings, &QPushButton::clicked, this,
             host.Guarded([this] { btnSaveTransmissionSettingsClick(); }));
 }

@@ -10,6 +10,8 @@ TWxItemEditPage::TWxItemEditPage(TPageHost& host, QWidget* parent)
             parent),
       FHost(host) {
     ui.setupUi(Content());
+    AddAction(ui.btnWxItemSave);
+    ui.edW0xEditName->setAccessibleName(ui.lblW0xEditName->text());
     ui.nbW0xEditOffset->SetRange(-999999995904.0, 999999995904.0, 6);
     ui.nbW0xEditOffset->SetFieldName(QStringLiteral("Offset"));
     connect(ui.btnWxItemSave, &QPushButton::clicked, this,
@@ -24,6 +26,7 @@ void TWxItemEditPage::Load(int index) {
     ui.nbW0xEditOffset->SetValue(piece.Value());
     ui.edW0xEditName->setText(QString::fromStdString(piece.Name()));
     ui.lblAx0W0xOffsetUnit->setText(QString::fromStdString(axis.mGetTransmission().UnitText));
+    ui.nbW0xEditOffset->SetUnit(ui.lblAx0W0xOffsetUnit->text());
     const QSignalBlocker blocker(ui.cbW0xEditReference);
     const int relation = piece.ReferenceID();
     ui.cbW0xEditReference->setCurrentIndex(relation < ui.cbW0xEditReference->count() ? relation

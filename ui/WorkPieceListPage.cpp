@@ -14,7 +14,8 @@ const char* const kEditButtonNames[] = {"btnEditW0", "btnEditW1", "Button2", "Bu
 }
 
 TWxListPage::TWxListPage(TPageHost& host, TWxItemEditPage& editor, QWidget* parent)
-    : TPage(QStringLiteral("tabWxList"), QStringLiteral("Work piece zero points"), parent),
+    : TPage(QStringLiteral("tabWxList"), QStringLiteral("Work piece zero points"), parent,
+            TScrolling::Content), // the list scrolls itself
       FHost(host), FEditor(editor) {
     ui.setupUi(Content());
     QFont large = ui.lbWorkPieceList->font();
@@ -67,6 +68,12 @@ void TWxListPage::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool TWxListPage::eventFilter(QObject* watched, QEvent* event) {
+    // A touch on a piece's name highlights the piece, as one beside it does: the name covers
+    // most of the row.
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int k = 0; k < 4; ++k)
+            if (watched == NameLabels[k])
+                ui.lbWorkPieceList->setCurrentRow(k);
     if (event->type() != QEvent::MouseButtonDblClick)
         return TPage::eventFilter(watched, event);
     if (watched == ui.lbWorkPieceList->viewport()) {

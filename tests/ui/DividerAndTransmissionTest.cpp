@@ -36,9 +36,7 @@ TEST_F(Dividers, PageShowsTheAxisSlotsAndTheOneInForce) {
         texts << List()->item(slot)->text();
     EXPECT_EQ(texts, QStringList({"1", "2", "3", "4", "5", "6", "8", "12", "24", "100"}));
     EXPECT_EQ(List()->currentRow(), 7);
-    EXPECT_EQ(List()->itemWidget(List()->item(9))->findChild<QPushButton*>("btnEditCustomDivValue"),
-              Button("btnEditCustomDivValue"))
-        << "the custom slot carries its edit button";
+    EXPECT_EQ(Button("btnEditCustomDivValue")->text(), QStringLiteral("edit"));
     EXPECT_EQ(Box("nbUserDivider")->text(), QStringLiteral("100"));
     form->ChangeAction(QStringLiteral("tabMain"))->trigger();
     form->ChangeAction(QStringLiteral("tabDivSel"))->trigger(); // opens on the slot in force

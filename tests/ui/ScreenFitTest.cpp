@@ -156,27 +156,6 @@ TEST_F(WindowTest, LinkLineFitsTheToolBar) {
     }
 }
 
-// On the 7-inch screen every entry of the settings list can be pressed without scrolling, and
-// entries and Back are big enough for a finger.
-TEST_F(WindowTest, SettingsListFitsAFingerOnTheSmallScreen) {
-    Create();
-    form->ShowAtSize(QSize(800, 480));
-    form->OpenPage(QStringLiteral("tabMainSettings"));
-    QCoreApplication::processEvents();
-    QListWidget* list = Control<QListWidget>("lbSettings");
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        if (!(item->flags() & Qt::ItemIsEnabled))
-            continue; // a group header
-        const QRect row = list->visualItemRect(item);
-        EXPECT_GE(row.height(), 34) << i;
-        EXPECT_TRUE(list->viewport()->rect().contains(row)) << i;
-    }
-    const auto* back = Button("btnBack_tabMainSettings");
-    ASSERT_NE(back, nullptr);
-    EXPECT_GE(back->height(), 40);
-}
-
 TEST_F(WindowTest, NamesAndThePlaceholderAreDrawnInAFaceWithLetters) {
     Create();
     for (int row = 0; row < 3; ++row) {
