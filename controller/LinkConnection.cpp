@@ -131,6 +131,12 @@ int TLinkConnection::Open(const std::string& name, const std::string& address, b
             FDebug(line);
     };
     FLastError.clear();
+    // A poll running during the events below must not take the new, still closed socket for
+    // a lost link.
+    struct TOpening {
+        bool& flag;
+        ~TOpening() { flag = false; }
+    } opening{FOpening = true};
     try {
         FDevice = FindDevice(name, address);
         if (!FDevice)
@@ -148,6 +154,8 @@ int TLinkConnection::Open(const std::string& name, const std::string& address, b
         debug("Connecting:");
         if (FProcessEvents)
             FProcessEvents();
+        if (!FSocket)
+            throw std::runtime_error("the link was closed while it was being opened");
         FSocket->Connect();
         debug("DRO Connected");
         if (FStartUp)
@@ -200,7 +208,7 @@ void TLinkConnection::EndWish() {
 }
 
 void TLinkConnection::CheckLost() {
-    if (FSocket && FWanted)
+    if (FSocket && FWanted && !FOpening)
         Lost(); // the peer closed, or the platform dropped the link
 }
 

@@ -87,8 +87,9 @@ private:
     std::unique_ptr<TBluetoothSocket> FSocket;
     QTimer* FReconnectTimer; // single shot, owned through QObject parenthood
     bool FAutoReconnect = true;
-    bool FWanted = false; // a link came up and nobody has ended the wish for it
-    bool FQuiet = false;  // messages go to the debug pane (automatic attempts)
+    bool FWanted = false;  // a link came up and nobody has ended the wish for it
+    bool FOpening = false; // a link is being opened: the old one is not lost, it is replaced
+    bool FQuiet = false;   // messages go to the debug pane (automatic attempts)
     int FAttempt = 0;
     std::string FLinkName, FLinkAddress; // of the last link that came up
     bool FLinkSecure = true;

@@ -161,6 +161,21 @@ TEST_F(ControllerTest, DisconnectTwice) {
     EXPECT_EQ(controller->Connect("MIRVO_DRO", true, dc), DRO_SUCCESS) << "and back again";
 }
 
+// The peer closed the link and the poll has not noticed yet when the operator connects again:
+// the poll ticking while the new link opens must not take the new, still closed socket for the
+// lost one (it used to free it under the opening, and the program crashed).
+TEST_F(ControllerTest, ConnectingAgainBeforeALossIsNoticed) {
+    ConnectBoard();
+    controller->mDROTimer().start();
+    Board()->InjectFault(Fault::CloseMidReply);
+    controller->DROTimer();
+    TDeviceInfo dc;
+    EXPECT_EQ(controller->Connect("MIRVO_DRO", true, dc), DRO_SUCCESS);
+    EXPECT_TRUE(controller->isConnected());
+    controller->DROTimer();
+    EXPECT_TRUE(controller->isConnected()) << "the new link is kept";
+}
+
 TEST_F(ControllerTest, DestructionSavesThenSwitchesTheBuzzerOffAndClosesTheLink) {
     ConnectBoard();
     controller->SetBuzzerState(0, 1);
