@@ -32,7 +32,12 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
         QStringLiteral("Touch this control after --page opens, before --grab saves the window "
                        "(a field shows its keypad)."),
         QStringLiteral("name"));
-    parser.addOptions({demo, fullscreen, grab, size, page, touch});
+    const QCommandLineOption wait(
+        QStringLiteral("wait"),
+        QStringLiteral("Seconds to wait after the page opens before --grab saves the window (0 to "
+                       "600; the demo's division run fills meanwhile)."),
+        QStringLiteral("seconds"));
+    parser.addOptions({demo, fullscreen, grab, size, page, touch, wait});
     // Qt's own options (-platform offscreen, -style Fusion, …) are the application object's:
     // accepted here and left to it.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -74,6 +79,13 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
     options.grabFile = parser.value(grab);
     options.page = parser.value(page);
     options.touch = parser.value(touch);
+    if (parser.isSet(wait)) {
+        bool ok = false;
+        const int seconds = parser.value(wait).toInt(&ok);
+        if (!ok || seconds < 0 || seconds > 600)
+            return fail(QStringLiteral("--wait takes seconds from 0 to 600"));
+        options.waitSeconds = seconds;
+    }
     if (parser.isSet(size)) {
         const auto match =
             QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(parser.value(size));

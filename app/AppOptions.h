@@ -8,6 +8,7 @@
 //                       pixels a side
 //   --page NAME         the page to open before --grab saves the window
 //   --touch NAME        the control to touch on that page before --grab saves the window
+//   --wait SECONDS      how long to wait after that before --grab saves the window (0..600)
 // An unknown option or a bad value prints the reason and the usage, and exits with status 2.
 
 #include <QSize>
@@ -25,6 +26,7 @@ struct TAppOptions {
     QString grabFile;
     QString page;  // opened once live values show (for screenshots)
     QString touch; // touched once the page is open (for screenshots)
+    int waitSeconds = 0;
     QSize size{1024, 600};
     // Set when the program ends without starting: what to print, where, and the status.
     struct TExit {

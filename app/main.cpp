@@ -78,7 +78,7 @@ void Touch(TmDROMainForm& form, const QString& name) {
 }
 
 // Saves the window once ten polls have shown live values (or after 15 s), with the page open
-// and the control touched for half a second each.
+// and the control touched for half a second each, and after the seconds asked to wait.
 void GrabWhenLive(TmDROMainForm& form, const TAppOptions& options) {
     auto* timer = new QTimer(&form);
     auto livePolls = std::make_shared<int>(0);
@@ -95,7 +95,8 @@ void GrabWhenLive(TmDROMainForm& form, const TAppOptions& options) {
                              form.OpenPage(options.page);
                          if (*step == 5 && !options.touch.isEmpty())
                              Touch(form, options.touch);
-                         if (*step < 10 && !(options.page.isEmpty() && options.touch.isEmpty()))
+                         const bool opens = !(options.page.isEmpty() && options.touch.isEmpty());
+                         if (*step < (opens ? 10 : 0) + 10 * options.waitSeconds)
                              return;
                          timer->stop();
                          if (!form.grab().save(options.grabFile))
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
         TmDROMainForm::TOptions windowOptions;
         windowOptions.documentsFolder = options.demo ? DemoSettingsFolder() : DocumentsFolder();
         windowOptions.simulated = options.demo;
+        windowOptions.demoRun = options.demo;
         TmDROMainForm form(*bluetooth, windowOptions);
         form.setAttribute(Qt::WA_DeleteOnClose, false);
         if (shutdownSignals.Attach(form)) {

@@ -19,6 +19,8 @@ TAppSettings LoadAppSettings(const std::string& path, char decimalSeparator) {
     s.DisableSleepMode = ini.ReadBool("APP", "DisableSleepMode", false);
     s.ReconnectAutomatically = ini.ReadBool("APP", "ReconnectAutomatically", true);
     s.BTDeviceAddress = ini.ReadString("APP", "BTDeviceAddress", "");
+    s.RunDwellMs =
+        std::clamp(ini.ReadInteger("DivisionRun", "DwellTime_ms", 2000), 0, cMaxRunDwellMs);
     s.mFSHorDRO1 = ini.ReadFloat("APPFonts", "FSHorDRO1", 60.0);
     s.mFSVerDRO1 = ini.ReadFloat("APPFonts", "FSVerDRO1", 60.0);
     s.mFSHorAddInfo1 = ini.ReadFloat("APPFonts", "FSHorAddInfo1", 60.0);
@@ -48,5 +50,7 @@ void SaveAppSettings(const std::string& path, char decimalSeparator, const TAppS
     for (int i = 0; i < 3; ++i)
         ini.WriteInteger("APPFonts", "WarnLevel" + std::to_string(i) + "Color",
                          static_cast<std::int32_t>(s.WarnLevelColor[static_cast<std::size_t>(i)]));
+    // the panel's own additions after the design's keys
+    ini.WriteInteger("DivisionRun", "DwellTime_ms", s.RunDwellMs);
     ini.UpdateFile();
 }

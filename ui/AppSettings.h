@@ -21,6 +21,9 @@ struct TAppSettings {
     // "APP"/"BTDeviceAddress": the controller the operator chose among devices of one name;
     // written only once there is one.
     std::string BTDeviceAddress;
+    // "DivisionRun"/"DwellTime_ms": how long an axis must rest inside a position's finest
+    // window before a division run counts it; 0: the operator marks each position.
+    std::int32_t RunDwellMs = 2000;
     std::int32_t mWakeLockFlags = 0;
     std::array<std::uint32_t, 3> WarnLevelColor{0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
     // Set when the file exists but could not be read as it stands (see TIniFile).
@@ -31,12 +34,13 @@ struct TAppSettings {
 inline constexpr double cMinReadoutSize = 1.0;
 inline constexpr double cMaxReadoutSize = 500.0;
 double ClampReadoutSize(double size);
+inline constexpr std::int32_t cMaxRunDwellMs = 60000;
 
 std::string AppSettingsPath(const std::string& folder);
 // Missing file, keys or unreadable values give the defaults; colours and wake-lock flags are
 // not read (every start uses the built-in ones).
 TAppSettings LoadAppSettings(const std::string& path, char decimalSeparator);
-// The thirteen keys of the design, ReconnectAutomatically and BTDeviceAddress, in their fixed
-// order; the file is replaced atomically. EFileWriteError naming the file when the write is
-// refused.
+// The thirteen keys of the design, ReconnectAutomatically, BTDeviceAddress and the division
+// run's dwell time, in their fixed order; the file is replaced atomically. EFileWriteError naming
+// the file when the write is refused.
 void SaveAppSettings(const std::string& path, char decimalSeparator, const TAppSettings& settings);

@@ -7,6 +7,8 @@
 #include "DebugWinPage.h"
 #include "DeviceInfoPage.h"
 #include "DividerPage.h"
+#include "DivisionRunKeeper.h"
+#include "DoubleTone.h"
 #include "LinkIntents.h"
 #include "LocaleSeparator.h"
 #include "MainPage.h"
@@ -76,6 +78,8 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     FDROController->SetDebugMemo(FDeviceInfoPane.get());
     if (const auto& error = FDROController->SettingsLoadError())
         FMessages.Show(QString::fromStdString(*error));
+    // the division run saved at the last shut-down (or power cut), resumed
+    SetUpDivisionRun();
     // 4. events. The display pass guards itself; an error of the raw values' refresh goes on
     // to the poll, which writes it to the debug pane ("DRO Timer Exception …"), as a box on
     // every poll would bury the operator.
@@ -120,6 +124,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
     FTonePlayer = FOptions.createTonePlayer ? FOptions.createTonePlayer() : CreateTonePlayer();
     FTonePlayer->SetFrequency(800);
     FTonePlayer->SetPulseDuration(30);
+    FDoubleTone = new TDoubleTone(*FTonePlayer, this);
     // 18. the settings list shows the controller buzzer's setting when it is built
     // 19.
     mTMRBuzzer->stop();

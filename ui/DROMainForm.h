@@ -7,11 +7,13 @@
 //   DROMainFormPages.cpp    the page stack, its pages built when first needed
 //   DROMainFormMonitor.cpp  the position monitor's tick and the buzzer buttons
 //   DROMainFormTools.cpp    sleep inhibit, the exit button's hold, the hidden panel dump
+//   DROMainFormRun.cpp      the division run: polls to the run, gauges, progress, warnings
 // Each page is its own class (ConnectionPage, SystemSettingsPage, …) holding its handlers; the
 // pages see the window only as their page host (PageHost.h) and the controller only through
 // its intents (ControllerIntents.h).
 
 #include "AppSettings.h"
+#include "ApproachGauge.h"
 #include "Bluetooth.h"
 #include "DROController.h"
 #include "PageHost.h"
@@ -42,6 +44,11 @@ class TControllerIntents;
 class TDebugWinPage;
 class TDeviceInfoPage;
 class TDivSelPage;
+class TDivisionRunKeeper;
+class TDivisionRunPage;
+class TDoubleTone;
+class TReadoutButton;
+struct TPositionEvaluation;
 class TMainPage;
 class TPage;
 class TCustomDivEditPage;
@@ -68,6 +75,8 @@ public:
         // The session bus whose screen saver "Disable sleep" inhibits; the default is the
         // user's session bus (tests give a private one, or none).
         std::optional<QDBusConnection> sessionBus;
+        // The demo's simulated operator works through a division run on axis 0 from the start.
+        bool demoRun = false;
     };
 
     // Runs the whole start-up (FormCreate).
@@ -119,6 +128,9 @@ public:
                                 double PanelHeight) override;
     void SetDisableSleepMode(bool on) override;
     void SetWakeLockFlags(std::int32_t flags) override { FSettings.mWakeLockFlags = flags; }
+    TDivisionRunKeeper& DivisionRun() override;
+    void DivisionRunChanged(const TRunStep& step) override;
+    void SetRunDwell(std::int32_t milliseconds) override;
 
     // --- application settings, link up and down ---------------------------------------------
     int LoadSettings();
@@ -192,6 +204,20 @@ private:
     // A stored read-out size or row height outside 1..500, brought into range with one line on
     // the debug pane naming the key.
     double UsableSize(const char* key, double value);
+    // --- the division run (DROMainFormRun.cpp) ------------------------------------------------
+    void SetUpDivisionRun();
+    // Before a change of the divider or transmission of `axis`: while a run is on there, the
+    // operator ends it or keeps it (and the change does not happen).
+    bool MayChangeDivisionOf(int axis);
+    // A poll of `axis`, evaluated, for the run.
+    void FeedDivisionRun(int axis, const TPositionEvaluation& evaluation);
+    TReadoutButton* Readout(int row) const;
+    // The row's gauge after a poll (nothing: the value is not current).
+    void ShowGauge(int row, const TPositionEvaluation* evaluation);
+    TGaugeReading WithProgress(int row, TGaugeReading reading) const;
+    void ShowRunProgress();
+    void RefreshRunPage();
+
     // The monitor's tick stops because the link went down: the tone stops with it.
     void StopPositionMonitor();
     void ShutDown();
@@ -244,6 +270,14 @@ private:
     TWxItemEditPage* WxItemEditPage = nullptr;
     TRawValuesPage* RawValuesPage = nullptr;
     TAboutPage* AboutPage = nullptr;
+    TDivisionRunPage* RunPage = nullptr;
+
+    // the division run, the angle of each axis at its last poll (a fraction of a turn), and
+    // the warning of a position done before
+    std::unique_ptr<TDivisionRunKeeper> FRunKeeper;
+    std::array<double, 3> FTurn{};
+    TDoubleTone* FDoubleTone = nullptr;
+    bool FDemoRunStarted = false;
 
     // the panes behind the controller link's interfaces
     std::unique_ptr<TPlainTextPane> FDeviceInfoPane, FDebugPane, FComDebugPane, FStatusPane;

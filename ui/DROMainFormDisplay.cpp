@@ -5,6 +5,7 @@
 
 #include "ConnectionPage.h"
 #include "DebugWinPage.h"
+#include "DivisionRunKeeper.h"
 #include "MainPage.h"
 #include "NumberBox.h"
 #include "NumberPicture.h"
@@ -30,6 +31,8 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
             TDROAxis& axis = *FDROController->axis(i);
             const TPositionEvaluation r = EvaluateAxisPosition(axis);
             CurrentDeviation[static_cast<std::size_t>(i)] = r.Deviation;
+            ShowGauge(i, &r);
+            FeedDivisionRun(i, r);
             if (i == 0)
                 phiCurrent0 = r.PhiCurrent;
             const TTransmission& t = axis.mGetTransmission();
@@ -65,6 +68,7 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
         Report(QStringLiteral("Controller info: ") + QString::fromStdString(e.what()));
     }
     ++FAcceptedPolls;
+    RefreshRunPage();
     if (RawValuesPage && FTabList->currentWidget() == RawValuesPage)
         RawValuesPage->Refresh(phiCurrent0); // unguarded: its errors go to the poll
 }
@@ -75,6 +79,11 @@ void TmDROMainForm::ShowDisconnected() {
         item.Value->setText(QStringLiteral("XXX.XX"));
         SetTextColor(item.Divider, cColorGrey);
     }
+    for (int row = 0; row < 3; ++row)
+        ShowGauge(row, nullptr);
+    if (FRunKeeper)
+        FRunKeeper->Interrupt(); // nobody knows where the axis is until the next poll
+    RefreshRunPage();
     ConnectionPage->ShowConnectCaption();
 }
 

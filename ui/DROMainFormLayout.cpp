@@ -149,4 +149,5 @@ void TmDROMainForm::btnSettingsClick() {
 void TmDROMainForm::tabListChange() {
     if (DivSelPage && FTabList->currentWidget() == DivSelPage)
         DivSelPage->HighlightCurrent(*FDROController->axis(mAxisSelIdx));
+    RefreshRunPage();
 }

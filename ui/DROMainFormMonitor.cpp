@@ -2,6 +2,8 @@
 
 #include "DROMainForm.h"
 
+#include "DoubleTone.h"
+
 #include "MonitorPause.h"
 #include "Pictures.h"
 
@@ -11,6 +13,8 @@
 #include <utility>
 
 void TmDROMainForm::mTMRBuzzerTimer() {
+    if (FDoubleTone && FDoubleTone->Playing())
+        return; // the run's warning has the player; the monitor's tone comes back after it
     const double deviation = CurrentDeviation[0];
     const double distance = std::fabs(deviation);
     FTonePlayer->SetWaitDuration(MonitorPause(distance));

@@ -12,6 +12,7 @@
 #include "DebugWinPage.h"
 #include "DeviceInfoPage.h"
 #include "DividerPage.h"
+#include "DivisionRunPage.h"
 #include "Keypad.h"
 #include "MainPage.h"
 #include "PositionMonitorPage.h"
@@ -57,6 +58,8 @@ const TPageInfo kPages[] = {
     // Leaving the list applies the highlighted piece: its own back handler, not an action.
     {"tabWxList", "Work piece zero points", "", "ChangeActionTabWxList"},
     {"tabCustomDivEdit", "Divider settings", "tabDivSel", "ChangeActionTabCustomDivValue"},
+    // the panel's own page, after the design's
+    {"tabDivisionRun", "Division run", "tabMain", "ChangeActionTabDivisionRun"},
 };
 
 const TPageInfo& InfoOf(const QString& name) {
@@ -132,6 +135,8 @@ TPage& TmDROMainForm::EnsurePage(const QString& name) {
         DividerPage();
         return *dynamic_cast<TPage*>(FPageSlots.at(name));
     }
+    if (name == QLatin1String("tabDivisionRun"))
+        return *Place(RunPage = new TDivisionRunPage(*this, FTabList));
     if (name == QLatin1String("tabInfo"))
         return *Place(AboutPage = new TAboutPage(*this, FTabList));
     if (name == QLatin1String("tabANDROID")) {

@@ -24,6 +24,12 @@ TDivSelPage::TDivSelPage(TPageHost& host, TCustomDivEditPage& customEditor, QWid
     btnEditCustomDivValue = new QPushButton(QStringLiteral("edit"), this);
     btnEditCustomDivValue->setObjectName(QStringLiteral("btnEditCustomDivValue"));
     AddAction(btnEditCustomDivValue);
+    // the division run of this axis (the panel's own page)
+    btnDivisionRun = new QPushButton(QStringLiteral("division run"), this);
+    btnDivisionRun->setObjectName(QStringLiteral("btnDivisionRun"));
+    AddAction(btnDivisionRun);
+    connect(btnDivisionRun, &QPushButton::clicked, this,
+            host.Guarded([this] { FHost.ShowPage(QStringLiteral("tabDivisionRun")); }));
     connect(ui.lbDivider, &QListWidget::itemDoubleClicked, this,
             host.Guarded([this] { lbDividerDblClick(); }));
     connect(btnEditCustomDivValue, &QPushButton::clicked, this,

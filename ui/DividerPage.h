@@ -1,6 +1,7 @@
 #pragma once
 // The divider page of the selected axis: its ten slots, the one in force highlighted; a double
-// click chooses a slot on the controller; "edit" on the last (custom) slot opens its editor.
+// click chooses a slot on the controller; "edit" on the last (custom) slot opens its editor;
+// "division run" opens the run page.
 
 #include "Page.h"
 #include "ui_DividerPage.h"
@@ -24,6 +25,7 @@ public:
 
     QListWidgetItem* lbiCustomDivider = nullptr;
     QPushButton* btnEditCustomDivValue = nullptr;
+    QPushButton* btnDivisionRun = nullptr;
 
 private:
     Ui::DividerPage ui;

@@ -21,6 +21,15 @@ bool TLinkIntents::Connected() const {
     return FLink.isConnected();
 }
 
+bool TLinkIntents::MayChange(std::initializer_list<int> axes) const {
+    if (!FDivisionGuard)
+        return true;
+    for (const int axis : axes)
+        if (!FDivisionGuard(axis))
+            return false;
+    return true;
+}
+
 void TLinkIntents::ReportKeptSaveError() {
     if (const auto error = FLink.TakeSettingsSaveError())
         throw EFileWriteError(*error);
@@ -46,13 +55,16 @@ void TLinkIntents::ToggleViewMode(std::uint8_t axis) {
 // --- dividers -----------------------------------------------------------------------------------
 
 void TLinkIntents::ChooseDivider(std::uint8_t axis, int slot) {
-    if (slot >= 0 && slot != Model(axis).mGetCurrentDividerIndex())
+    if (slot >= 0 && slot != Model(axis).mGetCurrentDividerIndex() && MayChange({axis}))
         FLink.SetDividerIndex(axis, static_cast<std::uint8_t>(slot));
 }
 
 void TLinkIntents::SetCustomDivider(std::uint8_t axis, std::int64_t value) {
     if (value < 1 || value > cMaxCustomDivider)
         throw std::out_of_range("Custom divider must be between 1 and 65535");
+    const bool inForce = Model(axis).mGetCurrentDividerIndex() == cCUSTOM_DIVIDER_IDX;
+    if (inForce && value != Model(axis).mGetCurrentDivider() && !MayChange({axis}))
+        return;
     FLink.SetCustomDivider(axis, static_cast<std::uint16_t>(value));
     if (Model(axis).mGetCurrentDividerIndex() == cCUSTOM_DIVIDER_IDX)
         FLink.SetDividerIndex(axis, cCUSTOM_DIVIDER_IDX); // the new value applies at once
@@ -71,6 +83,14 @@ void TLinkIntents::SetTransmission(const TTransmissionEntry& e) {
         e.EncoderResolution > cMax32 / e.Numerator)
         throw std::invalid_argument(
             "Encoder resolution \u00d7 gear numerator must not exceed 4294967295");
+    // The positions of an axis move with its increments a revolution.
+    for (std::uint8_t axis = 0; axis < MAX_AXES; ++axis) {
+        const TTransmission& t = Model(axis).mGetTransmission();
+        if ((t.EncoderResolution != e.EncoderResolution || t.Numerator != e.Numerator ||
+             t.Denominator != e.Denominator) &&
+            !MayChange({axis}))
+            return;
+    }
     // Each axis in turn takes the values, and every round sends all three parameter sets.
     for (std::uint8_t axis = 0; axis < MAX_AXES; ++axis) {
         TTransmission& t = Model(axis).mGetTransmission();
@@ -100,6 +120,8 @@ void TLinkIntents::SetMonitorLevels(const std::array<std::uint32_t, 3>& deviatio
 }
 
 void TLinkIntents::RestoreDefaults() {
+    if (!MayChange({0, 1, 2})) // the defaults replace every divider and transmission
+        return;
     FLink.SetDefaultValues(); // nothing sent or written now: the next connection, the exit
 }
 

@@ -4,11 +4,19 @@
 
 #include "ControllerIntents.h"
 
+#include <functional>
+#include <initializer_list>
+
 class TDROController;
 
 class TLinkIntents : public TControllerIntents {
 public:
     explicit TLinkIntents(TDROController& link) : FLink(link) {}
+
+    // Asked before the divider in force or the transmission of an axis changes (a division run
+    // counts on them); false stops the action before anything changes.
+    using TDivisionGuard = std::function<bool(int axis)>;
+    void SetDivisionGuard(TDivisionGuard guard) { FDivisionGuard = std::move(guard); }
 
     const TDROAxis& Axis(int index) const override;
     bool Connected() const override;
@@ -52,5 +60,9 @@ private:
     // After the action's last request: the settings file it could not write, told once.
     void ReportKeptSaveError();
 
+    // The guard for every axis in `axes` whose divider or transmission changes.
+    bool MayChange(std::initializer_list<int> axes) const;
+
     TDROController& FLink;
+    TDivisionGuard FDivisionGuard;
 };

@@ -78,7 +78,7 @@ std::optional<QString> TNumberBox::Refusal(const QString& entered) const {
 
 void TNumberBox::Enter(const QString& entered) {
     setText(entered);
-    Settle();
+    emit editingFinished(); // as leaving the box after typing: it settles, the page hears it
 }
 
 std::optional<std::int64_t> TNumberBox::TypedIntValue() const {

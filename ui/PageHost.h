@@ -13,6 +13,8 @@
 
 class QPushButton;
 class TControllerIntents;
+class TDivisionRunKeeper;
+struct TRunStep;
 class TDivSelPage;
 class TSetR0Page;
 struct TAppSettings;
@@ -60,6 +62,14 @@ public:
     virtual void UpdateConnectionButtons() = 0;
     // The operator's connect request enables the position monitor's tick, whatever came of it.
     virtual void StartPositionMonitor() = 0;
+
+    // The division run and its files. After a page changed it (start, mark, undo, end) the
+    // window updates the rows and the run page and sounds the warning of a step that asks for it.
+    virtual TDivisionRunKeeper& DivisionRun() = 0;
+    virtual void DivisionRunChanged(const TRunStep& step) = 0;
+    // The dwell time of a division run, in milliseconds (0: marks only); kept in
+    // DROAPPconfig.ini.
+    virtual void SetRunDwell(std::int32_t milliseconds) = 0;
 
     // The window's own settings, as the system page shows and changes them.
     virtual const TAppSettings& AppSettings() const = 0;

@@ -24,8 +24,24 @@ QFont TReadoutButton::DrawnFont() const {
     return digitsOnly ? font() : LetterFont(font().pixelSize());
 }
 
+QRect TReadoutButton::GaugeBox() const {
+    // a quarter of the button, enough to read from a metre away, never less than 14 pixels
+    const int height = std::max(14, rect().height() / 4);
+    return QRect(kTextMargins.left(), rect().height() - height - 4,
+                 rect().width() - kTextMargins.left() - kTextMargins.right(), height);
+}
+
 QRect TReadoutButton::TextBox() const {
-    return rect().marginsRemoved(kTextMargins);
+    QRect box = rect().marginsRemoved(kTextMargins);
+    box.setBottom(GaugeBox().top() - 2);
+    return box;
+}
+
+void TReadoutButton::SetGauge(const TGaugeReading& reading) {
+    if (reading == FGauge)
+        return;
+    FGauge = reading;
+    update(GaugeBox());
 }
 
 QFont TReadoutButton::FittedTextFont() const {
@@ -43,4 +59,5 @@ void TReadoutButton::paintEvent(QPaintEvent*) {
     painter.setFont(FittedTextFont());
     painter.drawText(TextBox(), Qt::AlignRight | Qt::AlignVCenter,
                      SegmentText(DrawnFont(), text()));
+    PaintGauge(painter, GaugeBox(), FGauge);
 }

@@ -75,6 +75,8 @@ TEST(CommandLine, WrongArgumentsPrintTheUsageAndEndWithTwo) {
         {{"--size", "30000x30000"}, "--size takes sides from 320 to 8192 pixels"},
         {{"--size", "319x480"}, "--size takes sides from 320 to 8192 pixels"},
         {{"--grab"}, "Missing value after '--grab'"},
+        {{"--wait", "601"}, "--wait takes seconds from 0 to 600"},
+        {{"--wait", "-1"}, "--wait takes seconds from 0 to 600"},
         {{"stray"}, "Unexpected argument: stray"},
     };
     for (const auto& [args, reason] : cases) {

@@ -192,10 +192,11 @@ TEST_F(WindowTest, PagesAndTheirTitles) {
                                  "tabRawValues",
                                  "tabWxItemEdit",
                                  "tabWxList",
-                                 "tabCustomDivEdit"};
-    ASSERT_EQ(stack->count(), 16);
+                                 "tabCustomDivEdit",
+                                 "tabDivisionRun"}; // the panel's own, after the design's
+    ASSERT_EQ(stack->count(), 17);
     // every page has its place from the start; a page is built when it is first opened
-    for (int i = 15; i >= 0; --i) {
+    for (int i = 16; i >= 0; --i) {
         form->ChangeAction(QString::fromLatin1(order[i]))->trigger();
         EXPECT_EQ(stack->currentIndex(), i);
         EXPECT_EQ(stack->currentWidget()->objectName(), QString::fromLatin1(order[i]));

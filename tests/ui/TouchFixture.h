@@ -100,10 +100,9 @@ private:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    QPointingDevice* Finger() {
-        if (!FFinger)
-            FFinger = QTest::createTouchDevice();
-        return FFinger;
+    // One touch screen for the whole program, as Qt expects of a test's touch device.
+    static QPointingDevice* Finger() {
+        static QPointingDevice* const finger = QTest::createTouchDevice();
+        return finger;
     }
-    QPointingDevice* FFinger = nullptr;
 };

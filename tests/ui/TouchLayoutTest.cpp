@@ -108,7 +108,8 @@ std::vector<LayoutCase> AllPages() {
         for (const char* page :
              {"tabMainSettings", "tabConnection", "tabTransmission", "tabPositionMonitor",
               "tabDeviceInformation", "tabDivSel", "tabInfo", "tabANDROID", "tabDebugwin",
-              "tabSetR0", "tabRawValues", "tabWxItemEdit", "tabWxList", "tabCustomDivEdit"})
+              "tabSetR0", "tabRawValues", "tabWxItemEdit", "tabWxList", "tabCustomDivEdit",
+              "tabDivisionRun"})
             cases.push_back({size, page});
     return cases;
 }
