@@ -79,7 +79,7 @@ void TKeypad::BuildNumberKeys() {
     const char* const rows[] = {"789", "456", "123"};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
-            const QString digit(QLatin1Char(rows[row][column]));
+            const QString digit{QLatin1Char(rows[row][column])};
             grid->addWidget(Key(digit, digit, [this, digit] { Type(digit); }), row, column);
         }
     FSign = Key(QStringLiteral("sign"), QStringLiteral("\u00b1"), [this] { ToggleSign(); });
@@ -104,7 +104,7 @@ void TKeypad::BuildTextKeys() {
     int row = 0;
     for (const char* letters : kLetterRows) {
         for (int column = 0; letters[column]; ++column) {
-            const QString letter(QLatin1Char(letters[column]));
+            const QString letter{QLatin1Char(letters[column])};
             QPushButton* key =
                 Key(letter, letter, [this, letter] { Type(FUpper ? letter.toUpper() : letter); });
             if (letter.at(0).isLetter())

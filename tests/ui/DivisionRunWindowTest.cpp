@@ -224,3 +224,32 @@ TEST_F(DivisionRunWindow, ADamagedRunFileIsToldAtStart) {
 }
 
 } // namespace
+
+namespace {
+
+// Beyond 120 positions the ring is a track with the positions done as arcs: half of 1000 done
+// fills the right half, and 65535 positions draw as well.
+TEST(DivisionRing, LargeDividersDrawTheDonePositionsAsArcs) {
+    TDivisionRing ring;
+    ring.resize(300, 300);
+    for (const std::uint16_t divider : {1000, 65535}) {
+        SCOPED_TRACE(divider);
+        TRingState state;
+        state.divider = divider;
+        state.done.assign(divider, false);
+        for (std::size_t p = 0; p < divider / 2u; ++p)
+            state.done[p] = true;
+        state.next = divider / 2;
+        ring.SetState(state);
+        const QImage drawn = ring.grab().toImage();
+        const auto green = [&](int position) {
+            const QColor c = drawn.pixelColor(ring.MarkCentre(position).toPoint());
+            return c.green() > 150 && c.red() < 80;
+        };
+        EXPECT_TRUE(green(divider / 4));
+        EXPECT_TRUE(green(divider / 8));
+        EXPECT_FALSE(green(divider * 3 / 4));
+    }
+}
+
+} // namespace
