@@ -50,7 +50,7 @@ void SaveAppSettings(const std::string& path, char decimalSeparator, const TAppS
     for (int i = 0; i < 3; ++i)
         ini.WriteInteger("APPFonts", "WarnLevel" + std::to_string(i) + "Color",
                          static_cast<std::int32_t>(s.WarnLevelColor[static_cast<std::size_t>(i)]));
-    // the panel's own additions after the design's keys
+    // the additions, after the original keys
     ini.WriteInteger("DivisionRun", "DwellTime_ms", s.RunDwellMs);
     ini.UpdateFile();
 }

@@ -40,7 +40,7 @@ std::string AppSettingsPath(const std::string& folder);
 // Missing file, keys or unreadable values give the defaults; colours and wake-lock flags are
 // not read (every start uses the built-in ones).
 TAppSettings LoadAppSettings(const std::string& path, char decimalSeparator);
-// The thirteen keys of the design, ReconnectAutomatically, BTDeviceAddress and the division
+// The thirteen original keys, ReconnectAutomatically, BTDeviceAddress and the division
 // run's dwell time, in their fixed order; the file is replaced atomically. EFileWriteError naming
 // the file when the write is refused.
 void SaveAppSettings(const std::string& path, char decimalSeparator, const TAppSettings& settings);

@@ -58,7 +58,7 @@ const TPageInfo kPages[] = {
     // Leaving the list applies the highlighted piece: its own back handler, not an action.
     {"tabWxList", "Work piece zero points", "", "ChangeActionTabWxList"},
     {"tabCustomDivEdit", "Divider settings", "tabDivSel", "ChangeActionTabCustomDivValue"},
-    // the panel's own page, after the design's
+    // the additions, after the original pages
     {"tabDivisionRun", "Division run", "tabMain", "ChangeActionTabDivisionRun"},
 };
 

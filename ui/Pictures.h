@@ -1,5 +1,5 @@
 #pragma once
-// The panel's pictures, by the image list and index the design gives them, drawn for the dark
+// The panel's pictures, by their established image list and index, drawn for the dark
 // panel (ui/pictures, compiled in as Qt resources; sources and licence in
 // ui/pictures/LICENSE.md). A button showing one carries its index as the dynamic property
 // "imageIndex", so tests can see which picture shows.

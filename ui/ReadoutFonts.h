@@ -1,5 +1,5 @@
 #pragma once
-// The read-out faces: seven segments for digits (the design's "LcdD"), fourteen segments where
+// The read-out faces: seven segments for digits (the face named "LcdD"), fourteen segments where
 // letters must be readable (the axis names, the disconnected placeholder). Both come with
 // Debian's fonts-dseg.
 

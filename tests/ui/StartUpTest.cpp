@@ -193,7 +193,7 @@ TEST_F(WindowTest, PagesAndTheirTitles) {
                                  "tabWxItemEdit",
                                  "tabWxList",
                                  "tabCustomDivEdit",
-                                 "tabDivisionRun"}; // the panel's own, after the design's
+                                 "tabDivisionRun"}; // the additions, after the first sixteen
     ASSERT_EQ(stack->count(), 17);
     // every page has its place from the start; a page is built when it is first opened
     for (int i = 16; i >= 0; --i) {

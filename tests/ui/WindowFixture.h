@@ -105,7 +105,7 @@ protected:
     }
     QWidget* CurrentPage() const;
 
-    // --- the window's controls, by the names the design gives them ----------------------------
+    // --- the window's controls, by their object names -----------------------------------------
     template <class T = QWidget> T* Control(const QString& name) const {
         T* control = form->findChild<T*>(name);
         if (!control)
