@@ -39,6 +39,8 @@ public:
     // The shift applies only while enabled; it is stored whatever the switch says.
     double mGetShift() const { return FShiftEnabled ? FShift : 0.0; }
     void mSetShift(double Value) { FShift = Value; }
+    // The shift as stored, whether switched on or not.
+    double StoredShift() const { return FShift; }
     bool ShiftEnabled() const { return FShiftEnabled; }
     void SetShiftEnabled(bool enabled) { FShiftEnabled = enabled; }
 

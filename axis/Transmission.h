@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+// The largest values the transmission page takes.
+inline constexpr std::uint32_t cMaxEncoderResolution = 1000000;
+inline constexpr std::uint32_t cMaxGearTeeth = 100000;
+
 class TTransmission {
 public:
     TTransmission() { SetDefaultValues(); }
