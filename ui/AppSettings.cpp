@@ -21,6 +21,11 @@ TAppSettings LoadAppSettings(const std::string& path, char decimalSeparator) {
     s.BTDeviceAddress = ini.ReadString("APP", "BTDeviceAddress", "");
     s.RunDwellMs =
         std::clamp(ini.ReadInteger("DivisionRun", "DwellTime_ms", 2000), 0, cMaxRunDwellMs);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string axis = "Axis" + std::to_string(i);
+        s.AngleDms[i] = ini.ReadBool("ReadOut", axis + "AngleDMS", false);
+        s.Approach[i] = ApproachFromInt(ini.ReadInteger("ReadOut", axis + "ApproachDirection", 0));
+    }
     s.mFSHorDRO1 = ini.ReadFloat("APPFonts", "FSHorDRO1", 60.0);
     s.mFSVerDRO1 = ini.ReadFloat("APPFonts", "FSVerDRO1", 60.0);
     s.mFSHorAddInfo1 = ini.ReadFloat("APPFonts", "FSHorAddInfo1", 60.0);
@@ -52,5 +57,10 @@ void SaveAppSettings(const std::string& path, char decimalSeparator, const TAppS
                          static_cast<std::int32_t>(s.WarnLevelColor[static_cast<std::size_t>(i)]));
     // the additions, after the original keys
     ini.WriteInteger("DivisionRun", "DwellTime_ms", s.RunDwellMs);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string axis = "Axis" + std::to_string(i);
+        ini.WriteBool("ReadOut", axis + "AngleDMS", s.AngleDms[i]);
+        ini.WriteInteger("ReadOut", axis + "ApproachDirection", static_cast<int>(s.Approach[i]));
+    }
     ini.UpdateFile();
 }

@@ -3,6 +3,8 @@
 // sleep setting, automatic reconnection, the chosen controller's address, and (written only)
 // the wake-lock flags and the three class colours.
 
+#include "ApproachDirection.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -24,6 +26,10 @@ struct TAppSettings {
     // "DivisionRun"/"DwellTime_ms": how long an axis must rest inside a position's finest
     // window before a division run counts it; 0: the operator marks each position.
     std::int32_t RunDwellMs = 2000;
+    // "ReadOut"/"Axis<i>AngleDMS": axis i's angle in degrees, minutes and seconds;
+    // "ReadOut"/"Axis<i>ApproachDirection": 0 off, 1 increasing, 2 decreasing.
+    std::array<bool, 3> AngleDms{};
+    std::array<TApproach, 3> Approach{};
     std::int32_t mWakeLockFlags = 0;
     std::array<std::uint32_t, 3> WarnLevelColor{0xFF00FF00, 0xFFFFFF00, 0xFFFF0000};
     // Set when the file exists but could not be read as it stands (see TIniFile).
@@ -40,7 +46,7 @@ std::string AppSettingsPath(const std::string& folder);
 // Missing file, keys or unreadable values give the defaults; colours and wake-lock flags are
 // not read (every start uses the built-in ones).
 TAppSettings LoadAppSettings(const std::string& path, char decimalSeparator);
-// The thirteen original keys, ReconnectAutomatically, BTDeviceAddress and the division
-// run's dwell time, in their fixed order; the file is replaced atomically. EFileWriteError naming
-// the file when the write is refused.
+// The thirteen original keys, ReconnectAutomatically, BTDeviceAddress, the division
+// run's dwell time and the read-out choices of each axis, in their fixed order; the file is
+// replaced atomically. EFileWriteError naming the file when the write is refused.
 void SaveAppSettings(const std::string& path, char decimalSeparator, const TAppSettings& settings);

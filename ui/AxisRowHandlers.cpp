@@ -5,6 +5,7 @@
 #include "MainPage.h"
 #include "Pictures.h"
 #include "ReferencePage.h"
+#include "ZeroUndo.h"
 
 void TMainPage::ConnectRows(TPageHost& host) {
     FHost = &host;
@@ -47,10 +48,12 @@ void TMainPage::btnAxisValue0Click(QObject* Sender) {
     if (row < 0)
         return;
     FHost->SelectAxis(static_cast<std::uint8_t>(row));
+    const TAxisZeroState before = ZeroStateOf(FHost->Intents().Axis(row));
     FHost->Intents().SetRelativeZero(FHost->SelectedAxis());
     QPushButton* shift = FHost->Row(row).ShiftEnable;
     shift->setChecked(true);
     btnAxisShiftEnable0Click(shift);
+    FHost->OfferZeroUndo(TZeroUndoEntry{row, before, false});
 }
 
 void TMainPage::btnAxisShiftEnable0Click(QObject* Sender) {

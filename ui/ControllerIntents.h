@@ -10,6 +10,7 @@
 #include "ControllerTypes.h"
 #include "DROAxis.h"
 #include "WireRecords.h"
+#include "ZeroUndo.h"
 
 #include <array>
 #include <cstdint>
@@ -47,6 +48,10 @@ public:
     virtual void SetRelativeZero(std::uint8_t axis) = 0;
     virtual void EnableShift(std::uint8_t axis, bool on) = 0;
     virtual void ToggleViewMode(std::uint8_t axis) = 0;
+    // Undo of a zero: shift, its switch, view mode and work piece as they were; the controller
+    // is given the piece's offset again when the piece changes back or `resendWorkPiece`.
+    virtual void RestoreZeroState(std::uint8_t axis, const TAxisZeroState& state,
+                                  bool resendWorkPiece) = 0;
 
     // --- dividers ---------------------------------------------------------------------------
     // The slot for the controller, sent only when it is not the one in force.

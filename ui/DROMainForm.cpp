@@ -80,6 +80,7 @@ TmDROMainForm::TmDROMainForm(TBluetoothManager& bluetooth, TOptions options, QWi
         FMessages.Show(QString::fromStdString(*error));
     // the division run saved at the last shut-down (or power cut), resumed
     SetUpDivisionRun();
+    SetUpZeroUndo();
     // 4. events. The display pass guards itself; an error of the raw values' refresh goes on
     // to the poll, which writes it to the debug pane ("DRO Timer Exception …"), as a box on
     // every poll would bury the operator.

@@ -8,6 +8,7 @@
 //   DROMainFormMonitor.cpp  the position monitor's tick and the buzzer buttons
 //   DROMainFormTools.cpp    sleep inhibit, the exit button's hold, the hidden panel dump
 //   DROMainFormRun.cpp      the division run: polls to the run, gauges, progress, warnings
+//   DROMainFormReadOut.cpp  degrees-minutes-seconds, the approach notices, the zero undo
 // Each page is its own class (ConnectionPage, SystemSettingsPage, …) holding its handlers; the
 // pages see the window only as their page host (PageHost.h) and the controller only through
 // its intents (ControllerIntents.h).
@@ -19,6 +20,7 @@
 #include "PageHost.h"
 #include "TonePlayerBase.h"
 #include "WidgetAdapters.h"
+#include "ZeroUndo.h"
 
 #include <QDBusConnection>
 #include <QMainWindow>
@@ -37,6 +39,7 @@ class QFrame;
 class QStackedWidget;
 class QTimer;
 class TAboutPage;
+class TCalibrationPage;
 class TKeypad;
 class TTouchEntry;
 class TConnectionPage;
@@ -112,7 +115,7 @@ public:
     // Opens a page as the operator does: through its settings entry or row 0's button where it
     // has one, so the page is filled first (the about page's version, the system page's
     // values, the reference page's R0, …).
-    void OpenPage(const QString& page);
+    void OpenPage(const QString& page) override;
     void AddDeviceInfoLine(const std::string& line) override;
     void AddDebugLine(const std::string& line) override;
     void SetReferencingRunning(std::uint8_t axis, bool armed) override;
@@ -131,6 +134,11 @@ public:
     TDivisionRunKeeper& DivisionRun() override;
     void DivisionRunChanged(const TRunStep& step) override;
     void SetRunDwell(std::int32_t milliseconds) override;
+    void OfferZeroUndo(const TZeroUndoEntry& entry) override;
+    void SetReadOutChoices(const std::array<bool, 3>& dms,
+                           const std::array<TApproach, 3>& approach) override;
+    // The link line's Undo: the zero offered is taken back (nothing when the offer is gone).
+    void UndoZero();
 
     // --- application settings, link up and down ---------------------------------------------
     int LoadSettings();
@@ -218,6 +226,17 @@ private:
     void ShowRunProgress();
     void RefreshRunPage();
 
+    // --- the read-out's conveniences (DROMainFormReadOut.cpp) ---------------------------------
+    // The angle of a pass as the axis shows it (number picture or degrees-minutes-seconds),
+    // and the unit beside it.
+    QString AngleText(int axis, const TPositionEvaluation& r, const std::string& point) const;
+    QString AngleUnit(int axis) const;
+    // The row's approach notice after a poll; all forgotten when the value is not current.
+    void ShowApproach(int row);
+    void ForgetApproaches();
+    void SetUpZeroUndo();
+    void RefreshCalibrationPage();
+
     // The monitor's tick stops because the link went down: the tone stops with it.
     void StopPositionMonitor();
     void ShutDown();
@@ -271,6 +290,7 @@ private:
     TRawValuesPage* RawValuesPage = nullptr;
     TAboutPage* AboutPage = nullptr;
     TDivisionRunPage* RunPage = nullptr;
+    TCalibrationPage* CalibrationPage = nullptr;
 
     // the division run, the angle of each axis at its last poll (a fraction of a turn), and
     // the warning of a position done before
@@ -278,6 +298,11 @@ private:
     std::array<double, 3> FTurn{};
     TDoubleTone* FDoubleTone = nullptr;
     bool FDemoRunStarted = false;
+
+    // how each axis came to rest, and the zero the link line offers to undo
+    std::array<TApproachJudge, 3> FApproach;
+    TZeroUndo FZeroUndo;
+    QTimer* FZeroUndoTimer = nullptr;
 
     // the panes behind the controller link's interfaces
     std::unique_ptr<TPlainTextPane> FDeviceInfoPane, FDebugPane, FComDebugPane, FStatusPane;

@@ -3,6 +3,7 @@
 
 #include "DROMainForm.h"
 
+#include "CalibrationPage.h"
 #include "ConnectionPage.h"
 #include "DebugWinPage.h"
 #include "DivisionRunKeeper.h"
@@ -35,14 +36,14 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
             FeedDivisionRun(i, r);
             if (i == 0)
                 phiCurrent0 = r.PhiCurrent;
+            ShowApproach(i);
             const TTransmission& t = axis.mGetTransmission();
-            const std::string StrPhi = FormatNumberPicture(t.LCDValueFormat, r.PhiCurrent, point);
             const std::string StrDiv =
                 FormatNumberPicture(t.LCDDividerFormat, r.DividerPosition, point);
             TAxisItem& item = mAxisItem[static_cast<std::size_t>(i)];
             if (axis.Params().ViewMode == vmDEGREE) {
-                item.Value->setText(QString::fromStdString(StrPhi));
-                item.UnitVal->setText(QString::fromStdString(t.UnitTextShort));
+                item.Value->setText(AngleText(i, r, point));
+                item.UnitVal->setText(AngleUnit(i));
             } else {
                 item.Value->setText(QString::fromStdString(StrDiv));
                 item.UnitVal->setText(QStringLiteral("pos"));
@@ -69,6 +70,7 @@ void TmDROMainForm::DROChanged(TDROController&, int ConnectionState) {
     }
     ++FAcceptedPolls;
     RefreshRunPage();
+    RefreshCalibrationPage();
     if (RawValuesPage && FTabList->currentWidget() == RawValuesPage)
         RawValuesPage->Refresh(phiCurrent0); // unguarded: its errors go to the poll
 }
@@ -81,10 +83,17 @@ void TmDROMainForm::ShowDisconnected() {
     }
     for (int row = 0; row < 3; ++row)
         ShowGauge(row, nullptr);
+    ForgetApproaches();
     if (FRunKeeper)
         FRunKeeper->Interrupt(); // nobody knows where the axis is until the next poll
     RefreshRunPage();
+    RefreshCalibrationPage();
     ConnectionPage->ShowConnectCaption();
+}
+
+void TmDROMainForm::RefreshCalibrationPage() {
+    if (CalibrationPage && FTabList->currentWidget() == CalibrationPage)
+        CalibrationPage->Refresh();
 }
 
 void TmDROMainForm::UpdateLinkLine() {

@@ -7,6 +7,7 @@
 #include "DROMainForm.h"
 
 #include "AboutPage.h"
+#include "CalibrationPage.h"
 #include "ConnectionPage.h"
 #include "CustomDividerPage.h"
 #include "DebugWinPage.h"
@@ -60,6 +61,7 @@ const TPageInfo kPages[] = {
     {"tabCustomDivEdit", "Divider settings", "tabDivSel", "ChangeActionTabCustomDivValue"},
     // the additions, after the original pages
     {"tabDivisionRun", "Division run", "tabMain", "ChangeActionTabDivisionRun"},
+    {"tabCalibration", "One-turn calibration", "tabTransmission", "ChangeActionTabCalibration"},
 };
 
 const TPageInfo& InfoOf(const QString& name) {
@@ -137,6 +139,8 @@ TPage& TmDROMainForm::EnsurePage(const QString& name) {
     }
     if (name == QLatin1String("tabDivisionRun"))
         return *Place(RunPage = new TDivisionRunPage(*this, FTabList));
+    if (name == QLatin1String("tabCalibration"))
+        return *Place(CalibrationPage = new TCalibrationPage(*this, FTabList));
     if (name == QLatin1String("tabInfo"))
         return *Place(AboutPage = new TAboutPage(*this, FTabList));
     if (name == QLatin1String("tabANDROID")) {
@@ -233,6 +237,12 @@ void TmDROMainForm::OpenPage(const QString& page) {
         {QStringLiteral("tabDivSel"), mAxisItem[0].Divider}};
     if (const auto button = rowButtons.find(page); button != rowButtons.end()) {
         button->second->click();
+        return;
+    }
+    if (page == QLatin1String("tabCalibration")) { // for the selected axis, no marks yet
+        EnsurePage(page);
+        CalibrationPage->Open();
+        ShowPage(page);
         return;
     }
     const auto entry = kEntries.find(page);

@@ -52,6 +52,22 @@ void TLinkIntents::ToggleViewMode(std::uint8_t axis) {
     params.ViewMode = params.ViewMode == vmDEGREE ? vmDIVIDER : vmDEGREE;
 }
 
+void TLinkIntents::RestoreZeroState(std::uint8_t axis, const TAxisZeroState& state,
+                                    bool resendWorkPiece) {
+    TDROAxis& model = Model(axis);
+    if (state.WorkPiece > 3)
+        throw EAxisError("Work piece index out of bounds");
+    TAxisParams& params = model.Params();
+    params.mSetShift(state.Shift);
+    params.SetShiftEnabled(state.ShiftEnabled);
+    params.ViewMode = state.ViewMode;
+    if (state.WorkPiece != params.CurrentW0Index || resendWorkPiece) {
+        model.SetWCurrent(state.WorkPiece);
+        FLink.SetW0xValue(axis, true, params.CurrentW0x->IntValue());
+        ReportKeptSaveError();
+    }
+}
+
 // --- dividers -----------------------------------------------------------------------------------
 
 void TLinkIntents::ChooseDivider(std::uint8_t axis, int slot) {

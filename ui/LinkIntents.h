@@ -24,6 +24,8 @@ public:
     void SetRelativeZero(std::uint8_t axis) override;
     void EnableShift(std::uint8_t axis, bool on) override;
     void ToggleViewMode(std::uint8_t axis) override;
+    void RestoreZeroState(std::uint8_t axis, const TAxisZeroState& state,
+                          bool resendWorkPiece) override;
 
     void ChooseDivider(std::uint8_t axis, int slot) override;
     void SetCustomDivider(std::uint8_t axis, std::int64_t value) override;

@@ -86,6 +86,19 @@ TMainPage::TMainPage(QWidget* parent) : TPage(QStringLiteral("tabMain"), QString
     ui.meDebug->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui.lblSimulation->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     ui.lblSimulation->hide();
+
+    // The zero undo sits on the link line, a finger's height, while it is offered.
+    FZeroUndo = new QPushButton(ui.tbMenuBot);
+    FZeroUndo->setObjectName(QStringLiteral("btnZeroUndo"));
+    FZeroUndo->setMinimumHeight(44);
+    FZeroUndo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
+    QFont bold = FZeroUndo->font();
+    bold.setPixelSize(18);
+    bold.setBold(true);
+    FZeroUndo->setFont(bold);
+    auto* bar = static_cast<QBoxLayout*>(ui.tbMenuBot->layout());
+    bar->insertWidget(bar->indexOf(ui.pnlLinkLine) + 1, FZeroUndo);
+    FZeroUndo->hide();
 }
 
 TAxisItem TMainPage::Row(int i) const {
@@ -118,7 +131,19 @@ bool TMainPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainPage::ShowStatusPane(bool shown) {
-    ui.meDebug->setVisible(shown);
+    FStatusPaneShown = shown;
+    ui.meDebug->setVisible(shown && FZeroUndo->isHidden());
+}
+
+void TMainPage::ShowZeroUndo(const QString& axisName) {
+    FZeroUndo->setText(QStringLiteral("Zero set on %1 \u00b7 Undo").arg(axisName));
+    FZeroUndo->show();
+    ui.meDebug->hide(); // the status pane lends its room while the offer stands
+}
+
+void TMainPage::HideZeroUndo() {
+    FZeroUndo->hide();
+    ui.meDebug->setVisible(FStatusPaneShown);
 }
 
 void TMainPage::ShowSimulated() {

@@ -30,6 +30,11 @@ public:
     void ShowSimulated();
     // The link line: what the link is doing, in its colour, and the counts beneath.
     void ShowLinkLine(const QString& words, const QString& counts, std::uint32_t colour);
+    // The offer to undo a zero of the named axis, on the link line; the status pane gives
+    // way to it while it is shown.
+    void ShowZeroUndo(const QString& axisName);
+    void HideZeroUndo();
+    QPushButton* ZeroUndoButton() const { return FZeroUndo; }
     QPushButton* ExitButton() const { return ui.btnExit; }
     QPushButton* SettingsButton() const { return ui.btnSettings; }
     QPushButton* PanelDumpButton() const { return ui.Button4; }
@@ -59,4 +64,6 @@ protected:
 private:
     Ui::MainPage ui;
     TPageHost* FHost = nullptr;
+    QPushButton* FZeroUndo = nullptr;
+    bool FStatusPaneShown = true;
 };

@@ -154,6 +154,13 @@ void FitForTouch(QWidget* page) {
                 "QCheckBox::indicator:unchecked { image: url(:/pictures/switch-off.svg); }"
                 "QCheckBox::indicator:checked { image: url(:/pictures/switch-on.svg); }"));
         }
+        if (auto* choice = qobject_cast<QPushButton*>(widget); choice && choice->isCheckable())
+            // one of a set of choices: the chosen one must read as chosen from a metre away
+            choice->setStyleSheet(QStringLiteral(
+                "QPushButton { background: #3c3c3c; border: 1px solid #5a5a5a;"
+                " border-radius: 4px; padding: 4px 8px; }"
+                "QPushButton:checked { background: #1f5fa8; border: 2px solid #9ccaff;"
+                " font-weight: bold; }"));
         if (auto* list = qobject_cast<QListWidget*>(widget)) {
             AtLeast(list, kValuePixels);
             for (int i = 0; i < list->count(); ++i)

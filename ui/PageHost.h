@@ -5,8 +5,11 @@
 // implements it; a page never sees the window or the controller link itself, so there are no
 // circles between the window and its pages, and a page can be tested with a small fake.
 
+#include "ApproachDirection.h"
+
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +21,7 @@ struct TRunStep;
 class TDivSelPage;
 class TSetR0Page;
 struct TAppSettings;
+struct TZeroUndoEntry;
 
 // The seven buttons of one axis row.
 struct TAxisItem {
@@ -42,6 +46,8 @@ public:
 
     // Runs the change-page action of the page named `page` ("tabMain", …).
     virtual void ShowPage(const QString& page) = 0;
+    // Opens a page as the operator does from the settings list, filled first.
+    virtual void OpenPage(const QString& page) = 0;
     // The pages a row's buttons fill and open.
     virtual TSetR0Page& ReferencePage() = 0;
     virtual TDivSelPage& DividerPage() = 0;
@@ -70,6 +76,13 @@ public:
     // The dwell time of a division run, in milliseconds (0: marks only); kept in
     // DROAPPconfig.ini.
     virtual void SetRunDwell(std::int32_t milliseconds) = 0;
+
+    // A relative zero or another work piece on an axis, with what it replaced: offered back on
+    // the link line for a while.
+    virtual void OfferZeroUndo(const TZeroUndoEntry& entry) = 0;
+    // The read-out choices of each axis (the transmission page); kept in DROAPPconfig.ini.
+    virtual void SetReadOutChoices(const std::array<bool, 3>& dms,
+                                   const std::array<TApproach, 3>& approach) = 0;
 
     // The window's own settings, as the system page shows and changes them.
     virtual const TAppSettings& AppSettings() const = 0;

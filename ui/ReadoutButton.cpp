@@ -19,7 +19,8 @@ QFont TReadoutButton::DrawnFont() const {
     const QString shown = text();
     const bool digitsOnly = std::all_of(shown.begin(), shown.end(), [](QChar c) {
         return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-               c == QLatin1Char('-') || c == QLatin1Char(' ');
+               c == QLatin1Char('-') || c == QLatin1Char(' ') || c == QChar(0x00b0) ||
+               c == QChar(0x2032) || c == QChar(0x2033);
     });
     return digitsOnly ? font() : LetterFont(font().pixelSize());
 }
@@ -35,6 +36,13 @@ QRect TReadoutButton::TextBox() const {
     QRect box = rect().marginsRemoved(kTextMargins);
     box.setBottom(GaugeBox().top() - 2);
     return box;
+}
+
+void TReadoutButton::SetNotice(const QString& notice) {
+    if (notice == FNotice)
+        return;
+    FNotice = notice;
+    update(GaugeBox());
 }
 
 void TReadoutButton::SetGauge(const TGaugeReading& reading) {
@@ -59,5 +67,17 @@ void TReadoutButton::paintEvent(QPaintEvent*) {
     painter.setFont(FittedTextFont());
     painter.drawText(TextBox(), Qt::AlignRight | Qt::AlignVCenter,
                      SegmentText(DrawnFont(), text()));
-    PaintGauge(painter, GaugeBox(), FGauge);
+    if (FNotice.isEmpty()) {
+        PaintGauge(painter, GaugeBox(), FGauge);
+        return;
+    }
+    // amber on the button: a request to the operator, not a position class
+    const QRect box = GaugeBox();
+    QFont words = QFont(QStringLiteral("DejaVu Sans"));
+    words.setBold(true);
+    words.setPixelSize(std::max(10, box.height() * 4 / 5));
+    words = FittedFont(words, FNotice, box.size());
+    painter.setFont(words);
+    painter.setPen(QColor(0xff, 0xb0, 0x00));
+    painter.drawText(box, Qt::AlignCenter, FNotice);
 }

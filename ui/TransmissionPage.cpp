@@ -1,7 +1,9 @@
 #include "TransmissionPage.h"
 
+#include "AppSettings.h"
 #include "ControllerIntents.h"
 #include "PageHost.h"
+#include "ReadOutChoices.h"
 
 TTransmissionPage::TTransmissionPage(TPageHost& host, QWidget* parent)
     : TPage(QStringLiteral("tabTransmission"), QStringLiteral("Transmission settings"), parent),
@@ -9,7 +11,14 @@ TTransmissionPage::TTransmissionPage(TPageHost& host, QWidget* parent)
     ui.setupUi(Content());
     AddAction(ui.btnSaveTransmissionSettings);
     ui.grpSaveTransmission->hide();
-    ui.nbEncoderResolution->SetRange(1, 1000000, 0);
+    auto* calibrate = new QPushButton(QStringLiteral("calibrate one turn"), this);
+    calibrate->setObjectName(QStringLiteral("btnCalibrate"));
+    AddAction(calibrate);
+    connect(calibrate, &QPushButton::clicked, this,
+            host.Guarded([this] { FHost.OpenPage(QStringLiteral("tabCalibration")); }));
+    FChoices = new TReadOutChoices(Content());
+    ui.TransmissionPageLayout->insertWidget(1, FChoices);
+    ui.nbEncoderResolution->SetRange(1, cMaxEncoderResolution, 0);
     ui.nbEncoderResolution->SetFieldName(QStringLiteral("Encoder resolution"));
     ui.nbEncoderResolution->SetUnit(ui.lblEncoderResolutionUnit->text());
     ui.nbGearNumerator->SetRange(-100000, 100000, 0);
@@ -40,6 +49,10 @@ void TTransmissionPage::lbiTransmissionClick() {
         ui.edLCDxValueFormat->setText(QString::fromStdString(t.LCDValueFormat));
         ui.edLCDxDividerFormat->setText(QString::fromStdString(t.LCDDividerFormat));
     }
+    std::array<QString, 3> names;
+    for (int axis = 0; axis < 3; ++axis)
+        names[static_cast<std::size_t>(axis)] = FHost.Row(axis).Name->text();
+    FChoices->Fill(names, FHost.AppSettings().AngleDms, FHost.AppSettings().Approach);
     FHost.ShowPage(QStringLiteral("tabTransmission"));
 }
 
@@ -52,5 +65,7 @@ void TTransmissionPage::btnSaveTransmissionSettingsClick() {
     entry.UnitTextShort = ui.edAx0TransmUnitShort->text().toStdString();
     entry.LCDValueFormat = ui.edLCDxValueFormat->text().toStdString();
     entry.LCDDividerFormat = ui.edLCDxDividerFormat->text().toStdString();
+    // the panel's own choices first: they hold whatever the controller makes of the rest
+    FHost.SetReadOutChoices(FChoices->Dms(), FChoices->Approach());
     FHost.Intents().SetTransmission(entry);
 }

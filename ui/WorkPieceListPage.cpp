@@ -4,6 +4,7 @@
 #include "ControllerIntents.h"
 #include "PageHost.h"
 #include "WorkPieceEditPage.h"
+#include "ZeroUndo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,8 +50,12 @@ TWxListPage::TWxListPage(TPageHost& host, TWxItemEditPage& editor, QWidget* pare
 
 void TWxListPage::btnWxSelDlgBackClick() {
     // none highlighted: "Work piece index out of bounds", nothing sent, the page stays
-    FHost.Intents().ChooseWorkPiece(FHost.SelectedAxis(), ui.lbWorkPieceList->currentRow());
+    const std::uint8_t axis = FHost.SelectedAxis();
+    const TAxisZeroState before = ZeroStateOf(FHost.Intents().Axis(axis));
+    FHost.Intents().ChooseWorkPiece(axis, ui.lbWorkPieceList->currentRow());
     FHost.ShowPage(QStringLiteral("tabMain"));
+    if (before.WorkPiece != FHost.Intents().Axis(axis).mGetCurrentW0Index()) // another piece
+        FHost.OfferZeroUndo(TZeroUndoEntry{axis, before, true});
 }
 
 void TWxListPage::btnW0xItemEditClick() {

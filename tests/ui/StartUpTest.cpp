@@ -193,10 +193,11 @@ TEST_F(WindowTest, PagesAndTheirTitles) {
                                  "tabWxItemEdit",
                                  "tabWxList",
                                  "tabCustomDivEdit",
-                                 "tabDivisionRun"}; // the additions, after the first sixteen
-    ASSERT_EQ(stack->count(), 17);
+                                 "tabDivisionRun", // the additions, after the first sixteen
+                                 "tabCalibration"};
+    ASSERT_EQ(stack->count(), 18);
     // every page has its place from the start; a page is built when it is first opened
-    for (int i = 16; i >= 0; --i) {
+    for (int i = 17; i >= 0; --i) {
         form->ChangeAction(QString::fromLatin1(order[i]))->trigger();
         EXPECT_EQ(stack->currentIndex(), i);
         EXPECT_EQ(stack->currentWidget()->objectName(), QString::fromLatin1(order[i]));

@@ -60,6 +60,17 @@ protected:
             QTest::qWait(20);
         Settle();
     }
+    // Swipes `area` a little at a time, either way, until `target` stands whole in its view.
+    void SwipeTo(QAbstractScrollArea* area, QWidget* target) {
+        QWidget* viewport = area->viewport();
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            const QRect at(target->mapTo(viewport, QPoint(0, 0)), target->size());
+            if (viewport->rect().contains(at))
+                return;
+            Swipe(area, at.top() < 0 ? 120 : -120);
+        }
+        ADD_FAILURE() << "no swipe brings " << target->objectName().toStdString() << " into view";
+    }
     // Opens the keypad with a tap on `field`, taps the keys of `keys` and OK.
     void Enter(QWidget* field, const QString& keys) {
         Tap(field);

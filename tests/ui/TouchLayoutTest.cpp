@@ -47,27 +47,34 @@ protected:
         for (const char* bar : {"ToolBar", "Actions"})
             if (auto* actions =
                     page->findChild<QWidget*>(page->objectName() + QString::fromLatin1(bar)))
-                for (QAbstractButton* action : actions->findChildren<QAbstractButton*>())
-                    if (action->isVisible())
+                for (QAbstractButton* action : actions->findChildren<QAbstractButton*>()) {
+                    if (action->isVisible()) {
                         EXPECT_TRUE(window.contains(InWindow(action)))
                             << where << ": " << action->objectName().toStdString() << " at "
                             << InWindow(action).y() << ".." << InWindow(action).bottom();
+                    }
+                }
         QList<QRect> targets;
         for (QWidget* widget : Shown(page)) {
             const std::string name = where + ": " + widget->objectName().toStdString();
             if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
-                qobject_cast<QComboBox*>(widget))
+                qobject_cast<QComboBox*>(widget)) {
                 EXPECT_GE(Pixels(widget), 20) << name;
-            else if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
-                     qobject_cast<QGroupBox*>(widget))
+            } else if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+                       qobject_cast<QGroupBox*>(widget)) {
                 EXPECT_GE(Pixels(widget), 16) << name;
-            if (auto* list = qobject_cast<QListWidget*>(widget))
-                for (int i = 0; i < list->count(); ++i)
-                    if (list->item(i)->flags() & Qt::ItemIsEnabled)
+            }
+            if (auto* list = qobject_cast<QListWidget*>(widget)) {
+                for (int i = 0; i < list->count(); ++i) {
+                    if (list->item(i)->flags() & Qt::ItemIsEnabled) {
                         EXPECT_GE(list->visualItemRect(list->item(i)).height(), 40) << name;
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+                    }
+                }
+            }
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
                 EXPECT_TRUE(QScroller::hasScroller(area->viewport()))
                     << name << " follows the finger";
+            }
             if (IsTarget(widget)) {
                 EXPECT_GE(widget->height(), 40) << name;
                 // only the part not scrolled out of view can be touched
@@ -109,7 +116,7 @@ std::vector<LayoutCase> AllPages() {
              {"tabMainSettings", "tabConnection", "tabTransmission", "tabPositionMonitor",
               "tabDeviceInformation", "tabDivSel", "tabInfo", "tabANDROID", "tabDebugwin",
               "tabSetR0", "tabRawValues", "tabWxItemEdit", "tabWxList", "tabCustomDivEdit",
-              "tabDivisionRun"})
+              "tabDivisionRun", "tabCalibration"})
             cases.push_back({size, page});
     return cases;
 }

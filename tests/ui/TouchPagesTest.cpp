@@ -54,7 +54,8 @@ TEST_F(TouchPages, Transmission) {
 
     Enter(Box("nbEncoderResolution"), QStringLiteral("4000"));
     Enter(Box("nbGearNumerator"), QStringLiteral("40"));
-    Swipe(Control<QScrollArea>("tabTransmissionScroll"), -200); // the text fields below
+    SwipeTo(Control<QScrollArea>("tabTransmissionScroll"),
+            Control<QLineEdit>("edAx0TransmUnitShort")); // the text fields below
     Enter(Control<QLineEdit>("edAx0TransmUnitShort"), QStringLiteral("deg"));
     Tap(QStringLiteral("btnSaveTransmissionSettings"));
     const std::vector<TBytes> sent = Sent();
