@@ -30,8 +30,9 @@ TAppOptions ParseAppOptions(const QStringList& arguments) {
     const QCommandLineOption touch(
         QStringLiteral("touch"),
         QStringLiteral("Touch this control after --page opens, before --grab saves the window "
-                       "(a field shows its keypad)."),
-        QStringLiteral("name"));
+                       "(a field shows its keypad); several, separated by commas, a second "
+                       "apart."),
+        QStringLiteral("names"));
     const QCommandLineOption wait(
         QStringLiteral("wait"),
         QStringLiteral("Seconds to wait after the page opens before --grab saves the window (0 to "

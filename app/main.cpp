@@ -78,31 +78,34 @@ void Touch(TmDROMainForm& form, const QString& name) {
 }
 
 // Saves the window once ten polls have shown live values (or after 15 s), with the page open
-// and the control touched for half a second each, and after the seconds asked to wait.
+// and each control touched a second after the one before (the last one half a second before
+// the picture), and after the seconds asked to wait.
 void GrabWhenLive(TmDROMainForm& form, const TAppOptions& options) {
     auto* timer = new QTimer(&form);
     auto livePolls = std::make_shared<int>(0);
     auto waited = std::make_shared<int>(0);
     auto step = std::make_shared<int>(-1);
-    QObject::connect(timer, &QTimer::timeout, &form,
-                     [&form, options, timer, livePolls, waited, step] {
-                         if (form.Row(0).Value->text() != QStringLiteral("XXX.XX"))
-                             ++*livePolls;
-                         if (*step < 0 && *livePolls < 10 && ++*waited < 150)
-                             return;
-                         ++*step;
-                         if (*step == 0 && !options.page.isEmpty())
-                             form.OpenPage(options.page);
-                         if (*step == 5 && !options.touch.isEmpty())
-                             Touch(form, options.touch);
-                         const bool opens = !(options.page.isEmpty() && options.touch.isEmpty());
-                         if (*step < (opens ? 10 : 0) + 10 * options.waitSeconds)
-                             return;
-                         timer->stop();
-                         if (!form.grab().save(options.grabFile))
-                             std::fprintf(stderr, "Cannot save %s\n", qPrintable(options.grabFile));
-                         form.close();
-                     });
+    QObject::connect(
+        timer, &QTimer::timeout, &form, [&form, options, timer, livePolls, waited, step] {
+            if (form.Row(0).Value->text() != QStringLiteral("XXX.XX"))
+                ++*livePolls;
+            if (*step < 0 && *livePolls < 10 && ++*waited < 150)
+                return;
+            ++*step;
+            if (*step == 0 && !options.page.isEmpty())
+                form.OpenPage(options.page);
+            const QStringList touches = options.touch.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            if (*step >= 5 && (*step - 5) % 10 == 0 && (*step - 5) / 10 < touches.size())
+                Touch(form, touches[(*step - 5) / 10]);
+            const bool opens = !(options.page.isEmpty() && touches.isEmpty());
+            const int shown = opens ? 10 * std::max<int>(1, touches.size()) : 0;
+            if (*step < shown + 10 * options.waitSeconds)
+                return;
+            timer->stop();
+            if (!form.grab().save(options.grabFile))
+                std::fprintf(stderr, "Cannot save %s\n", qPrintable(options.grabFile));
+            form.close();
+        });
     timer->start(100);
 }
 

@@ -144,14 +144,16 @@ void TCalibrationPage::Refresh() {
     const bool connected = FHost.Intents().Connected();
     FStart->setEnabled(connected);
     FEnd->setEnabled(connected && FStartIncrements.has_value());
-    if (!connected) {
+    if (!connected)
         FIncrements->setText(QStringLiteral("Not connected"));
-    } else if (FStartIncrements) {
+    else if (FCalibration) // the measurement stands; the live count would only confuse it
+        FIncrements->setText(
+            QStringLiteral("%1 increments per revolution").arg(FCalibration->IncrPerRot));
+    else if (FStartIncrements)
         FIncrements->setText(QStringLiteral("%1 increments since the start mark")
                                  .arg(Increments() - *FStartIncrements));
-    } else {
+    else
         FIncrements->setText(QStringLiteral("%1 increments").arg(Increments()));
-    }
     if (!FStartIncrements)
         FStep->setText(QStringLiteral("Set a mark on the spindle and its housing, then touch "
                                       "\"mark start\"."));
@@ -159,8 +161,8 @@ void TCalibrationPage::Refresh() {
         FStep->setText(QStringLiteral("Turn the spindle exactly one revolution, either way, "
                                       "back to the mark, then touch \"mark end\"."));
     else
-        FStep->setText(
-            QStringLiteral("%1 increments per revolution.").arg(FCalibration->IncrPerRot));
+        FStep->setText(QStringLiteral("Measured between the two marks; \"mark start\" measures "
+                                      "again."));
 
     FKeepEncoder->hide();
     FKeepGear->hide();

@@ -225,8 +225,8 @@ TEST_F(Conveniences, OneTurnCalibrationByTouch) {
     EXPECT_EQ(Control<QLabel>("lblCalIncrements")->text(),
               QStringLiteral("-150000 increments since the start mark"));
     Tap(QStringLiteral("btnCalEnd"));
-    EXPECT_EQ(Control<QLabel>("lblCalStep")->text(),
-              QStringLiteral("150000 increments per revolution."));
+    EXPECT_EQ(Control<QLabel>("lblCalIncrements")->text(),
+              QStringLiteral("150000 increments per revolution"));
     QPushButton* keepEncoder = Control<QPushButton>("btnCalKeepEncoder");
     QPushButton* keepGear = Control<QPushButton>("btnCalKeepGear");
     ASSERT_TRUE(keepEncoder->isVisible());
