@@ -88,6 +88,7 @@ void TmDROMainForm::UndoZero() {
 
 void TmDROMainForm::SetUpZeroUndo() {
     FZeroUndoTimer = new QTimer(this);
+    FZeroUndoTimer->setObjectName(QStringLiteral("tmrZeroUndo"));
     FZeroUndoTimer->setSingleShot(true);
     connect(FZeroUndoTimer, &QTimer::timeout, this, Guarded([this] {
                 FZeroUndo.Withdraw();

@@ -137,6 +137,23 @@ TEST_F(Conveniences, UndoARelativeZero) {
     EXPECT_TRUE(Sent().empty()) << "a relative zero is the panel's alone";
 }
 
+// Ten seconds on, the offer leaves the link line and the status pane comes back; the zero stays.
+TEST_F(Conveniences, TheOfferEndsAfterTenSeconds) {
+    Stand(1000);
+    Tap(Row(0).Value);
+    auto* timer = form->findChild<QTimer*>(QStringLiteral("tmrZeroUndo"));
+    ASSERT_TRUE(timer && timer->isActive());
+    EXPECT_EQ(timer->interval(), 10000);
+    EXPECT_FALSE(Control<QWidget>("meDebug")->isVisible()) << "the status pane lends its room";
+    timer->start(1); // the ten seconds, shortened
+    QTest::qWait(50);
+    EXPECT_FALSE(Control<QWidget>("btnZeroUndo")->isVisible());
+    EXPECT_TRUE(Control<QWidget>("meDebug")->isVisible());
+    form->UndoZero(); // what a late touch would do: nothing
+    Stand(1000);
+    EXPECT_EQ(Text(Row(0).Value), "0.00");
+}
+
 // A zero over an earlier zero: Undo brings back the earlier shift, not none.
 TEST_F(Conveniences, UndoASecondZeroKeepsTheFirst) {
     Stand(1000);
