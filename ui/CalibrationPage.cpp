@@ -164,32 +164,34 @@ void TCalibrationPage::Refresh() {
         FStep->setText(QStringLiteral("Measured between the two marks; \"mark start\" measures "
                                       "again."));
 
-    FKeepEncoder->hide();
-    FKeepGear->hide();
+    // Shown or hidden only when that changes: this runs after every poll, and a button hidden
+    // for a moment under the operator's finger would lose the touch.
+    const bool offerEncoder =
+        FCalibration && !FCalibration->MatchesCurrent && FCalibration->KeepEncoder.has_value();
+    const bool offerGear =
+        FCalibration && !FCalibration->MatchesCurrent && FCalibration->KeepGear.has_value();
+    if (offerEncoder)
+        FKeepEncoder->setText(
+            QStringLiteral("use %1 (this encoder)").arg(Describe(*FCalibration->KeepEncoder)));
+    if (offerGear)
+        FKeepGear->setText(
+            QStringLiteral("use %1 (this gear ratio)").arg(Describe(*FCalibration->KeepGear)));
+    FKeepEncoder->setVisible(offerEncoder);
+    FKeepGear->setVisible(offerGear);
     if (!FCalibration) {
         FResult->clear();
         return;
     }
     const TTransmission& t = FHost.Intents().Axis(FAxis).mGetTransmission();
     const TTransmissionProposal current{t.EncoderResolution, t.Numerator, t.Denominator};
-    if (FCalibration->MatchesCurrent) {
+    if (FCalibration->MatchesCurrent)
         FResult->setText(
             QStringLiteral("The current transmission gives it: %1.").arg(Describe(current)));
-        return;
-    }
-    FResult->setText(
-        QStringLiteral("The current transmission (%1) does not give it.").arg(Describe(current)));
-    if (FCalibration->KeepEncoder) {
-        FKeepEncoder->setText(
-            QStringLiteral("use %1 (this encoder)").arg(Describe(*FCalibration->KeepEncoder)));
-        FKeepEncoder->show();
-    }
-    if (FCalibration->KeepGear) {
-        FKeepGear->setText(
-            QStringLiteral("use %1 (this gear ratio)").arg(Describe(*FCalibration->KeepGear)));
-        FKeepGear->show();
-    }
-    if (!FCalibration->KeepEncoder && !FCalibration->KeepGear)
-        FResult->setText(FResult->text() +
-                         QStringLiteral(" No transmission within the page's limits gives it."));
+    else if (!offerEncoder && !offerGear)
+        FResult->setText(QStringLiteral("The current transmission (%1) does not give it. No "
+                                        "transmission within the page's limits gives it.")
+                             .arg(Describe(current)));
+    else
+        FResult->setText(QStringLiteral("The current transmission (%1) does not give it.")
+                             .arg(Describe(current)));
 }

@@ -250,8 +250,11 @@ TEST_F(Conveniences, OneTurnCalibrationByTouch) {
     EXPECT_EQ(keepEncoder->text(), QStringLiteral("use 7200 increments × 125:6 (this encoder)"));
     EXPECT_EQ(keepGear->text(), QStringLiteral("use 150000 increments × 1:1 (this gear ratio)"));
 
+    // a poll between the finger's press and release (ten a second) must not lose the touch
     answerYes = false;
-    Tap(keepEncoder);
+    PutFingerOn(keepEncoder);
+    Stand(1000 - 150000);
+    LiftFingerFrom(keepEncoder);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions.back(), "Set the transmission of all three axes to 7200 increments × "
                                 "125:6 (150000 increments per revolution)?");

@@ -29,6 +29,16 @@ protected:
         Settle();
     }
     void Tap(const QString& name) { Tap(Control<QWidget>(name)); }
+    // A finger put down on the middle of `target`, and lifted later: whatever happens between
+    // (a poll, say) happens while the finger is down.
+    void PutFingerOn(QWidget* target) {
+        QTest::touchEvent(target, Finger()).press(0, target->rect().center(), target);
+        Settle();
+    }
+    void LiftFingerFrom(QWidget* target) {
+        QTest::touchEvent(target, Finger()).release(0, target->rect().center(), target);
+        Settle();
+    }
     void DoubleTap(QWidget* target, QPoint at) {
         Tap(target, at);
         Tap(target, at);
