@@ -38,7 +38,10 @@ DRO_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # package job then only packs what the suite built. Prints the cmake arguments, one a line.
 dro_release_cmake_args() {
     local cflags ldflags
-    cflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+    # without -ffile-prefix-map, which names the tree's folder: a clone elsewhere would miss
+    # the compiler cache on every file (the package is stripped of its debug information)
+    cflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS |
+        sed 's/-ffile-prefix-map=[^ ]*//')"
     cflags="$cflags $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
     ldflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
     printf '%s\n' -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \

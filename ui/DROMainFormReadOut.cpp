@@ -76,14 +76,22 @@ void TmDROMainForm::UndoZero() {
     const std::optional<TZeroUndoEntry> entry = FZeroUndo.Take(SteadyMs());
     if (!entry)
         return;
-    FIntents->RestoreZeroState(static_cast<std::uint8_t>(entry->Axis), entry->Before,
-                               entry->WorkPieceChosen);
-    QPushButton* shift = mAxisItem[static_cast<std::size_t>(entry->Axis)].ShiftEnable;
-    shift->setChecked(entry->Before.ShiftEnabled);
-    ShowPicture(shift, TImageList::Shift,
-                entry->Before.ShiftEnabled ? img::ShiftOn : img::ShiftOff);
-    mAxisItem[static_cast<std::size_t>(entry->Axis)].W->setText(
-        QString::number(entry->Before.WorkPiece));
+    const auto row = static_cast<std::size_t>(entry->Axis);
+    const auto showRow = [this, row, &entry] {
+        QPushButton* shift = mAxisItem[row].ShiftEnable;
+        shift->setChecked(entry->Before.ShiftEnabled);
+        ShowPicture(shift, TImageList::Shift,
+                    entry->Before.ShiftEnabled ? img::ShiftOn : img::ShiftOff);
+        mAxisItem[row].W->setText(QString::number(entry->Before.WorkPiece));
+    };
+    try {
+        FIntents->RestoreZeroState(static_cast<std::uint8_t>(entry->Axis), entry->Before,
+                                   entry->WorkPieceChosen);
+    } catch (...) { // a settings file that could not be written: the row shows the undo anyway
+        showRow();
+        throw;
+    }
+    showRow();
 }
 
 void TmDROMainForm::SetUpZeroUndo() {
