@@ -12,6 +12,10 @@ public:
     explicit EFileWriteError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// All of `content` to the open descriptor, going on after interrupted and partial writes; false
+// on an error (errno tells which).
+bool WriteAll(int fd, std::string_view content);
+
 // Throws EFileWriteError naming the file; the previous file is then left as it was.
 // Temporary files of earlier saves of the same file that were killed mid-write are removed
 // first (a running save holds a lock on its own, so it is never touched).

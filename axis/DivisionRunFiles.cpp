@@ -86,18 +86,6 @@ std::string HistoryText(const std::vector<std::int32_t>& history) {
     return text;
 }
 
-bool WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 TRunFileLoad LoadDivisionRun(const std::string& path) {

@@ -10,17 +10,6 @@
 
 namespace {
 
-QLabel* Line(QWidget* parent, const char* name, int pixels, bool bold = false) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setWordWrap(true);
-    return label;
-}
-
 QString Describe(const TTransmissionProposal& p) {
     return QString::fromStdString(DescribeProposal(p));
 }
@@ -34,7 +23,7 @@ TCalibrationPage::TCalibrationPage(TPageHost& host, QWidget* parent)
     column->setContentsMargins(8, 8, 8, 8);
     auto* axes = new QHBoxLayout;
     auto* group = new QButtonGroup(this);
-    axes->addWidget(Line(Content(), "lblCalAxis", 18));
+    axes->addWidget(TextLine(Content(), "lblCalAxis", 18));
     for (int axis = 0; axis < 3; ++axis) {
         auto* button = new QPushButton(Content());
         button->setObjectName(QStringLiteral("btnCalAxis%1").arg(axis));
@@ -46,9 +35,9 @@ TCalibrationPage::TCalibrationPage(TPageHost& host, QWidget* parent)
                 host.Guarded([this, axis] { ChooseAxis(axis); }));
     }
     findChild<QLabel*>(QStringLiteral("lblCalAxis"))->setText(QStringLiteral("Axis"));
-    FIncrements = Line(Content(), "lblCalIncrements", 28, true);
-    FStep = Line(Content(), "lblCalStep", 20);
-    FResult = Line(Content(), "lblCalResult", 20);
+    FIncrements = TextLine(Content(), "lblCalIncrements", 28, true);
+    FStep = TextLine(Content(), "lblCalStep", 20);
+    FResult = TextLine(Content(), "lblCalResult", 20);
     FKeepEncoder = new QPushButton(Content());
     FKeepEncoder->setObjectName(QStringLiteral("btnCalKeepEncoder"));
     FKeepGear = new QPushButton(Content());

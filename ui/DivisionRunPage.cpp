@@ -21,17 +21,6 @@ const char* const kOrange = "color: #ffa500;";
 const char* const kGreen = "color: #00e000;";
 const char* const kGrey = "color: #909090;";
 
-QLabel* Line(QWidget* parent, const char* name, int pixels, bool bold = false) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 TDivisionRunPage::TDivisionRunPage(TPageHost& host, QWidget* parent)
@@ -42,11 +31,11 @@ TDivisionRunPage::TDivisionRunPage(TPageHost& host, QWidget* parent)
     auto* facts = new QWidget(Content());
     auto* column = new QVBoxLayout(facts);
     column->setContentsMargins(0, 0, 0, 0);
-    FAxis = Line(facts, "lblRunAxis", 20);
-    FProgress = Line(facts, "lblRunProgress", 28, true);
-    FState = Line(facts, "lblRunState", 20);
+    FAxis = TextLine(facts, "lblRunAxis", 20);
+    FProgress = TextLine(facts, "lblRunProgress", 28, true);
+    FState = TextLine(facts, "lblRunState", 20);
     auto* dwellRow = new QHBoxLayout;
-    auto* dwellLabel = Line(facts, "lblRunDwell", 18);
+    auto* dwellLabel = TextLine(facts, "lblRunDwell", 18);
     dwellLabel->setText(QStringLiteral("Dwell time"));
     dwellLabel->setWordWrap(false);
     FDwell = new TNumberBox(facts);
@@ -56,13 +45,13 @@ TDivisionRunPage::TDivisionRunPage(TPageHost& host, QWidget* parent)
     FDwell->SetUnit(QStringLiteral("s"));
     FDwell->setAccessibleName(QStringLiteral("Dwell time"));
     FDwell->setMaximumWidth(140);
-    auto* dwellUnit = Line(facts, "lblRunDwellUnit", 18);
+    auto* dwellUnit = TextLine(facts, "lblRunDwellUnit", 18);
     dwellUnit->setText(QStringLiteral("s"));
     dwellRow->addWidget(dwellLabel);
     dwellRow->addWidget(FDwell);
     dwellRow->addWidget(dwellUnit);
     dwellRow->addStretch(1);
-    FRecord = Line(facts, "lblRunRecord", 16);
+    FRecord = TextLine(facts, "lblRunRecord", 16);
     FRecord->setTextInteractionFlags(Qt::NoTextInteraction);
     column->addWidget(FAxis);
     column->addWidget(FProgress);

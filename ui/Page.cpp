@@ -114,6 +114,17 @@ void TPage::AddAction(QPushButton* button) {
     FActions->show();
 }
 
+QLabel* TextLine(QWidget* parent, const char* name, int pixels, bool bold) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
+}
+
 void FollowTheFinger(QAbstractScrollArea* area) {
     QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
     QScrollerProperties properties = QScroller::scroller(area->viewport())->scrollerProperties();

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QHBoxLayout;
 class QAbstractScrollArea;
 
@@ -36,6 +37,9 @@ private:
     QWidget* FActions = nullptr;
     QHBoxLayout* FActionLayout = nullptr;
 };
+
+// A wrapping line of text for a page's content, named and at the given pixel size.
+QLabel* TextLine(QWidget* parent, const char* name, int pixels, bool bold = false);
 
 // A scrolling area follows the finger (kinetic scrolling, for touch and a left-button drag).
 void FollowTheFinger(QAbstractScrollArea* area);

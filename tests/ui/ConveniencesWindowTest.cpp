@@ -28,20 +28,8 @@ protected:
         QCoreApplication::processEvents();
     }
     TReadoutButton* Readout(int row) const { return static_cast<TReadoutButton*>(Row(row).Value); }
-    // The requests of the operator's actions since the last call (the polls left out).
-    std::vector<TBytes> Sent() {
-        std::vector<TBytes> sent;
-        for (TBytes& frame : TakeRequests())
-            if (frame[1] != 0x01)
-                sent.push_back(std::move(frame));
-        return sent;
-    }
     void OpenTransmissionPage() {
-        Tap(QStringLiteral("btnSettings"));
-        QListWidget* list = Control<QListWidget>("lbSettings");
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->data(Qt::UserRole).toString() == QLatin1String("lbiTransmission"))
-                TapItem(list, list->item(i)->text());
+        OpenSetting("lbiTransmission");
         ASSERT_EQ(CurrentPage(), Tab("tabTransmission"));
     }
     // A control of the transmission page, swiped into view and tapped, or entered.

@@ -19,25 +19,6 @@ protected:
         Show();
         TakeRequests();
     }
-    // The gear, then the entry of the settings list.
-    void OpenSetting(const char* entry) {
-        Tap(QStringLiteral("btnSettings"));
-        QListWidget* list = Control<QListWidget>("lbSettings");
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->data(Qt::UserRole).toString() == QLatin1String(entry)) {
-                TapItem(list, list->item(i)->text());
-                return;
-            }
-        ADD_FAILURE() << "no entry " << entry;
-    }
-    // The requests of the operator's actions since the last call (the polls left out).
-    std::vector<TBytes> Sent() {
-        std::vector<TBytes> sent;
-        for (TBytes& frame : TakeRequests())
-            if (frame[1] != 0x01)
-                sent.push_back(std::move(frame));
-        return sent;
-    }
 };
 
 // The transmission of a 40:1 dividing head with a 4000-count encoder, by touch; a resolution
