@@ -76,6 +76,7 @@ void TCalibrationPage::ChooseAxis(int axis) {
     FAxisButtons[static_cast<std::size_t>(axis)]->setChecked(true);
     FStartIncrements.reset();
     FCalibration.reset();
+    FRefusal.clear();
     Refresh();
 }
 
@@ -88,6 +89,7 @@ void TCalibrationPage::MarkStart() {
         return;
     FStartIncrements = Increments();
     FCalibration.reset();
+    FRefusal.clear();
     Refresh();
 }
 
@@ -99,9 +101,7 @@ void TCalibrationPage::MarkEnd() {
                                         FHost.Intents().Axis(FAxis).mGetTransmission());
     } catch (const std::invalid_argument& e) {
         FCalibration.reset();
-        Refresh();
-        FResult->setText(QString::fromStdString(e.what()));
-        return;
+        FRefusal = QString::fromStdString(e.what()); // stays until the next mark
     }
     Refresh();
 }
@@ -168,7 +168,7 @@ void TCalibrationPage::Refresh() {
     FKeepEncoder->setVisible(offerEncoder);
     FKeepGear->setVisible(offerGear);
     if (!FCalibration) {
-        FResult->clear();
+        FResult->setText(FRefusal);
         return;
     }
     const TTransmission& t = FHost.Intents().Axis(FAxis).mGetTransmission();

@@ -43,4 +43,5 @@ private:
     QPushButton* FEnd;
     std::optional<std::int64_t> FStartIncrements;
     std::optional<TCalibration> FCalibration;
+    QString FRefusal; // why the last end mark gave no calibration
 };

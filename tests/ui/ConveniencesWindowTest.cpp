@@ -283,6 +283,7 @@ TEST_F(Conveniences, CalibrationWithoutATurn) {
     Tap(QStringLiteral("btnCalibrate"));
     Tap(QStringLiteral("btnCalStart"));
     Tap(QStringLiteral("btnCalEnd"));
+    Stand(0); // the next poll leaves the reason standing
     EXPECT_EQ(Control<QLabel>("lblCalResult")->text(), QStringLiteral("No turn between the marks"));
     EXPECT_FALSE(Control<QWidget>("btnCalKeepEncoder")->isVisible());
     EXPECT_FALSE(Control<QWidget>("btnCalKeepGear")->isVisible());
