@@ -19,7 +19,7 @@ TReadOutChoices::TReadOutChoices(QWidget* parent)
     grid->setHorizontalSpacing(8);
     for (int axis = 0; axis < 3; ++axis) {
         const auto i = static_cast<std::size_t>(axis);
-        auto* name = new QLabel(this);
+        auto* name = FNames[i] = new QLabel(this);
         name->setObjectName(QStringLiteral("lblReadOutAxis%1").arg(axis));
         FDms[i] = new QCheckBox(QStringLiteral("angle in D\u00b0M\u2032S\u2033"), this);
         FDms[i]->setObjectName(QStringLiteral("chkAngleDms%1").arg(axis));
@@ -44,7 +44,7 @@ TReadOutChoices::TReadOutChoices(QWidget* parent)
 void TReadOutChoices::Fill(const std::array<QString, 3>& axisNames, const std::array<bool, 3>& dms,
                            const std::array<TApproach, 3>& approach) {
     for (std::size_t i = 0; i < 3; ++i) {
-        findChild<QLabel*>(QStringLiteral("lblReadOutAxis%1").arg(i))->setText(axisNames[i]);
+        FNames[i]->setText(axisNames[i]);
         FDms[i]->setChecked(dms[i]);
         FApproach[i]->button(static_cast<int>(approach[i]))->setChecked(true);
     }

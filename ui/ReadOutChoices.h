@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 
 class TReadOutChoices : public QGroupBox {
 public:
@@ -22,6 +23,7 @@ public:
     std::array<TApproach, 3> Approach() const;
 
 private:
+    std::array<QLabel*, 3> FNames{};
     std::array<QCheckBox*, 3> FDms{};
     std::array<QButtonGroup*, 3> FApproach{};
 };
