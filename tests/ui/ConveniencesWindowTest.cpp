@@ -4,6 +4,7 @@
 // 24 unless a test sets another transmission: a position every 300 increments, the finest
 // window 10 to either side.
 
+#include "../support/WaitFor.h"
 #include "IniFile.h"
 #include "ReadoutButton.h"
 #include "TouchFixture.h"
@@ -134,7 +135,7 @@ TEST_F(Conveniences, TheOfferEndsAfterTenSeconds) {
     EXPECT_EQ(timer->interval(), 10000);
     EXPECT_FALSE(Control<QWidget>("meDebug")->isVisible()) << "the status pane lends its room";
     timer->start(1); // the ten seconds, shortened
-    QTest::qWait(50);
+    WaitFor([timer] { return !timer->isActive(); });
     EXPECT_FALSE(Control<QWidget>("btnZeroUndo")->isVisible());
     EXPECT_TRUE(Control<QWidget>("meDebug")->isVisible());
     form->UndoZero(); // what a late touch would do: nothing
