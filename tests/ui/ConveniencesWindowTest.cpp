@@ -19,6 +19,8 @@ class Conveniences : public TouchTest {
 protected:
     Conveniences() {
         Show();
+        // every poll is the test's own (Stand): a judge of consecutive polls must see no others
+        Link().mDROTimer().stop();
         Poll([](sim::Board& b, double) { b.Axis(0).slot = 8; }); // divider 24 in force
         Stand(0);
         TakeRequests();
